@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class PictureSurface;
+
+// A picture shown at its natural size inside a picture surface, positioned in
+// that surface's coordinates (so it moves with the surface's top coordinate).
+class ImageElement
+{
+public:
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+    void setPosition(double left, double top);
+    double left() const { return m_left; }
+    double top() const { return m_top; }
+    void setVisible(bool visible);
+    bool isVisible() const { return m_visible; }
+
+    // Called after any change (the display repaints).
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+private:
+    void changed();
+
+    QImage m_picture;
+    double m_left = 0;
+    double m_top = 0;
+    bool m_visible = true;
+    std::function<void()> m_changed;
+};
+
+// A drawing area with its own coordinate system, drawing position and a
+// persistent off-screen image. The image holds, from back to front, the
+// background colour, the picture and everything drawn since the last clear;
+// child elements are layered over it by rendered() and by the display.
+//
+// Position and size are in the container's units; the container is a window
+// (twips) unless the surface is the child of another surface, whose units and
+// coordinates then apply. One pixel is 15 twips.
+class PictureSurface
+{
+public:
+    enum class Unit { Twip, Pixel, User };
+    static constexpr double TwipsPerPixel = 15.0;
+
+    PictureSurface();
+
+    // Outer geometry, in the container's units and coordinates.
+    void setGeometry(double left, double top, double width, double height);
+    void setLeft(double left);
+    void setTop(double top);
+    void setWidth(double width);
+    void setHeight(double height);
+    double left() const { return m_left; }
+    double top() const { return m_top; }
+    double width() const { return m_width; }
+    double height() const { return m_height; }
+    // Size of the off-screen image, in pixels.
+    int pixelWidth() const { return m_image.width(); }
+    int pixelHeight() const { return m_image.height(); }
+
+    // The surface's own unit; User means `twipsPerUnit` twips on each axis.
+    void setUnit(Unit unit, double twipsPerUnit = 15.0);
+    Unit unit() const { return m_unit; }
+    double twipsPerUnit() const;
+    // Inner size in the surface's own unit.
+    double scaleWidth() const;
+    double scaleHeight() const;
+
+    // y value of the top edge; changing it does not move what is drawn.
+    void setScaleTop(double top);
+    double scaleTop() const { return m_scaleTop; }
+
+    void setBackColor(const QColor& color);
+    QColor backColor() const { return m_back; }
+    void setForeColor(const QColor& color);
+    QColor foreColor() const { return m_fore; }
+    void setFont(const QFont& font);
+    QFont font() const { return m_font; }
+    void setPersistent(bool persistent) { m_persistent = persistent; }
+    bool isPersistent() const { return m_persistent; }
+
+    // Replaces the background picture; the off-screen image starts again from it.
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+
+    double currentX() const { return m_currentX; }
+    double currentY() const { return m_currentY; }
+    void setCurrentX(double x);
+    void setCurrentY(double y);
+
+    // Straight 1-pixel line in the foreground colour, both ends included; the
+    // drawing position becomes the end point.
+    void line(double x1, double y1, double x2, double y2);
+    void lineTo(double x2, double y2);
+    // Text with its top-left corner at the drawing position, transparent
+    // background; the drawing position then moves to x = 0, one line lower.
+    void print(const QString& text);
+    double textHeight() const; // one text line, in the surface's unit
+    // Erases all drawing since the picture was set; drawing position (0, 0).
+    void clear();
+    // Draws `picture` at its natural size with its top-left corner at (x, y).
+    void paintPicture(const QImage& picture, double x, double y);
+    // Snapshot of picture and drawing.
+    QImage image() const { return m_image; }
+
+    void setVisible(bool visible);
+    bool isVisible() const { return m_visible; }
+
+    // Elements placed on this surface, layered over the drawing in the order added.
+    void addChild(ImageElement* element);
+    void addChild(PictureSurface* surface);
+    // What the surface shows: image() with its visible children over it.
+    QImage rendered() const;
+
+    // Surface coordinates to pixels of the image, and the reverse.
+    QPointF toPixels(double x, double y) const;
+    double pixelsToUnitsX(double pixels) const;
+    double pixelsToUnitsY(double pixels) const;
+
+    // Called after any change of image, geometry or visibility.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+private:
+    void resizeImage();
+    void changed();
+    double containerTwipsPerUnit() const;
+
+    PictureSurface* m_parent = nullptr;
+    double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    Unit m_unit = Unit::Twip;
+    double m_userTwips = 15.0;
+    double m_scaleTop = 0;
+    QColor m_back = Qt::white;
+    QColor m_fore = Qt::black;
+    QFont m_font;
+    bool m_persistent = true;
+    bool m_visible = true;
+    QImage m_picture;
+    QImage m_image;
+    double m_currentX = 0, m_currentY = 0;
+    struct Child
+    {
+        ImageElement* element = nullptr;
+        PictureSurface* surface = nullptr;
+    };
+    std::vector<Child> m_children;
+    std::function<void()> m_changed;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/globals.h"
+
+#include <QString>
+
+// The configuration file "Calorvue.cfg" in the program's folder.
+namespace I_Ofichier {
+
+QString cheminConfig(const QString& dossierProgramme);
+
+// Replaces the file atomically with the three lines written from
+// CheminHeavyWeather and SectionCapteur. On failure the previous file is left
+// whole, `erreur` receives a French message and false is returned.
+bool EcritConfig(const Globals& globals, const QString& dossierProgramme, QString* erreur = nullptr);
+
+// Reads the file into CheminHeavyWeather and SectionCapteur. A file that
+// cannot be read or whose field count is not a multiple of four leaves both
+// empty; `erreur` then receives a French message and false is returned.
+bool LitConfig(Globals& globals, const QString& dossierProgramme, QString* erreur = nullptr);
+
+} // namespace I_Ofichier

@@ -1,0 +1,18 @@
+#include "platform/platform.h"
+
+#include <QDir>
+
+namespace platform {
+
+WindowHandle Platform::findWindow(const QString& title)
+{
+    const QList<WindowHandle> found = findWindows(title);
+    return found.isEmpty() ? 0 : found.first();
+}
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder + QDir::separator() + name;
+}
+
+} // namespace platform

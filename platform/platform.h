@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace platform {
+
+// Identifies a top-level window of another program; 0 means "none".
+using WindowHandle = quint32;
+
+struct LaunchResult
+{
+    bool ok = false;
+    QString message; // French, for the user, when !ok
+};
+
+// Everything the program asks of the operating system, behind one seam.
+// One backend per system is chosen at build time; tests use the recording
+// fake in platform/fake.
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // Files and folders.
+    virtual QString programFolder() const = 0;
+    // True for an existing regular file that is not hidden.
+    virtual bool ordinaryFileExists(const QString& path) const = 0;
+    virtual QString currentFolder() const = 0;
+    virtual bool setCurrentFolder(const QString& folder) = 0;
+
+    // Makes `folder` the current folder and starts the program file named
+    // `fileName` in it (letter case ignored), its window minimised where the
+    // system allows. Never throws; reports failures in French.
+    virtual LaunchResult launchFromFolder(const QString& folder, const QString& fileName) = 0;
+    // Pushes the windows titled `windowTitle` of a program just started to the
+    // background, without blocking.
+    virtual void minimiseStartedProgram(const QString& windowTitle) = 0;
+    // Queues a key sequence to the active window ("%{ }" is Alt+Space).
+    virtual void sendKeys(const QString& keys) = 0;
+
+    // Other programs' top-level windows whose title equals `title`, letter
+    // case ignored.
+    virtual QList<WindowHandle> findWindows(const QString& title) = 0;
+    WindowHandle findWindow(const QString& title);
+    // Asks a window to close as its close button would; does not wait.
+    virtual void requestClose(WindowHandle window) = 0;
+    virtual void requestIconify(WindowHandle window) = 0;
+
+    // Desktop.
+    virtual bool openUrl(const QUrl& url) = 0;
+    virtual void beep() = 0;
+
+    // Locale.
+    virtual QString shortDateFormat() const = 0;
+    virtual QChar decimalSeparator() const = 0;
+};
+
+// The backend of the system this program was built for.
+std::unique_ptr<Platform> createPlatform();
+
+// Folder and file name joined with this system's separator (plain concatenation).
+QString joinPath(const QString& folder, const QString& name);
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// Other programs' top-level windows, on a display connection of our own.
+class WindowSystem
+{
+public:
+    virtual ~WindowSystem() = default;
+    virtual QList<WindowHandle> findWindows(const QString& title) = 0;
+    virtual void requestClose(WindowHandle window) = 0;
+    virtual void requestIconify(WindowHandle window) = 0;
+    virtual void beep() = 0;
+};
+
+} // namespace platform
