@@ -1,0 +1,389 @@
+#include "app/enregistreur.h"
+
+#include "app/controles.h"
+#include "app/placeholderforms.h"
+#include "app/programme.h"
+#include "app/twips.h"
+#include "chart/surfacewidget.h"
+#include "config/configfile.h"
+#include "heavyweather/formfermerexe.h"
+#include "heavyweather/initheavyw.h"
+#include "platform/clock.h"
+#include "platform/messageboxes.h"
+#include "platform/platform.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+const QString Enregistreur::TitreInitial = QStringLiteral("Calorvue          ");
+
+namespace {
+
+constexpr int Stoppe = 64;
+constexpr int LampeRepos = 128;
+constexpr double HauteurVisible = 105;
+
+// Nearest integer, halves going to the even neighbour.
+double arrondiPair(double v)
+{
+    return std::nearbyint(v);
+}
+
+QGroupBox* cadre(const QString& titre, QWidget* parent, const QRect& geometrie)
+{
+    auto* g = new QGroupBox(titre, parent);
+    g->setGeometry(geometrie);
+    return g;
+}
+
+} // namespace
+
+struct Enregistreur::Controles
+{
+    QWidget* fenetre = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    BoutonCouleur* On_Off = nullptr;
+    LabelCouleur* TReel = nullptr;
+    QRadioButton* resolution5degre = nullptr;
+    QRadioButton* resolution10degre = nullptr;
+    QPushButton* boutonTemps = nullptr;
+    LabelCouleur* Led1 = nullptr;
+    QLabel* lecture = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    BoutonCouleur* BoutonOption = nullptr;
+    QTimer* timerMesure = nullptr;
+    QTimer* Led = nullptr;
+    PictureSurface Ecran1;
+    ImageElement Reticule;
+    PictureSurface EcranTemps;
+    PictureSurface PictureTemps0;
+    ImageElement Image10deg;
+    ImageElement Image5deg;
+    SurfaceWidget* Ecran1Widget = nullptr;
+    ImageElementWidget* ReticuleWidget = nullptr;
+    SurfaceWidget* EcranTempsWidget = nullptr;
+};
+
+Enregistreur::Enregistreur(Programme& programme) : Form(programme) {}
+
+Enregistreur::~Enregistreur()
+{
+    libererAvecFenetre(m_c);
+}
+
+Enregistreur::Controles& Enregistreur::c()
+{
+    load();
+    return *m_c;
+}
+
+QWidget* Enregistreur::createControls()
+{
+    m_c = std::make_unique<Controles>();
+    Controles& k = *m_c;
+    auto* w = new QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    k.fenetre = w;
+    w->setWindowTitle(TitreInitial);
+    w->setFixedSize(twips::taille(4065, 2160));
+    const QCursor main(Qt::PointingHandCursor);
+
+    k.Frame3 = cadre(QStringLiteral("Frame3"), w, twips::rect(150, 0, 135, 375));
+    k.Frame3->setCursor(main);
+    k.Frame3->setToolTip(QStringLiteral("ON/OFF"));
+    k.On_Off = new BoutonCouleur(QString(), k.Frame3);
+    k.On_Off->setGeometry(twips::rect(0, 120, 135, 255));
+    k.On_Off->setBackColor(Stoppe);
+    k.On_Off->setCursor(main);
+    k.On_Off->setToolTip(QStringLiteral("On / OFF"));
+
+    k.TReel = new LabelCouleur(QStringLiteral("00.0"), w);
+    k.TReel->setGeometry(twips::rect(360, 120, 495, 255));
+    k.TReel->setBackColor(0);
+    k.TReel->setForeColor(0 + 256 * 192);
+    k.TReel->setFont(policeSansSerif(8.25));
+    k.TReel->setToolTip(QStringLiteral("Temperature Actuelle"));
+
+    k.Frame1 = cadre(QStringLiteral("Calibre"), w, twips::rect(120, 360, 735, 855));
+    k.Frame1->setFont(policeSerif(6.75));
+    k.resolution5degre = new QRadioButton(QStringLiteral("0.5°C"), k.Frame1);
+    k.resolution5degre->setGeometry(twips::rect(120, 200, 495, 255));
+    k.resolution5degre->setFont(policeSerif(6.75));
+    k.resolution5degre->setToolTip(QStringLiteral("Resolution 0,5°"));
+    k.resolution10degre = new QRadioButton(QStringLiteral("1°C"), k.Frame1);
+    k.resolution10degre->setGeometry(twips::rect(120, 520, 495, 255));
+    k.resolution10degre->setFont(policeSerif(6.75));
+    k.resolution10degre->setToolTip(QStringLiteral("Resolution 1°"));
+    k.resolution10degre->setChecked(true);
+
+    k.Frame2 = cadre(QStringLiteral("  Time"), w, twips::rect(120, 1200, 735, 855));
+    k.Frame2->setFont(policeSerif(6.75));
+    k.boutonTemps = new QPushButton(QStringLiteral("10mn/Div"), k.Frame2);
+    k.boutonTemps->setGeometry(twips::rect(40, 460, 640, 350));
+    k.boutonTemps->setFont(policeSerif(6));
+    k.boutonTemps->setToolTip(QStringLiteral("Temps par Division"));
+    k.Led1 = new LabelCouleur(QString(), k.Frame2);
+    k.Led1->setGeometry(twips::rect(130, 240, 135, 135));
+    k.Led1->setBackColor(LampeRepos);
+    k.Led1->setToolTip(QStringLiteral("Periode acquisition"));
+    k.lecture = new QLabel(QStringLiteral("10sec"), k.Frame2);
+    k.lecture->setGeometry(twips::rect(260, 215, 375, 255));
+    k.lecture->setFont(policeSerif(6.75));
+    k.lecture->setToolTip(QStringLiteral("Periode acquisition"));
+
+    k.VScroll1 = new QScrollBar(Qt::Vertical, w);
+    k.VScroll1->setGeometry(twips::rect(960, 120, 135, 1455));
+    k.VScroll1->setRange(0, 899);
+    k.VScroll1->setSingleStep(1);
+    k.VScroll1->setPageStep(10);
+
+    k.Ecran1.setGeometry(1150, 120, 2820, 1575);
+    k.Ecran1.setUnit(PictureSurface::Unit::Pixel);
+    k.Ecran1.setBackColor(QColor(0, 0, 0));
+    k.Ecran1.setForeColor(QColor(0, 128, 0));
+    k.Ecran1.setPersistent(true);
+    k.Ecran1.clear();
+    k.Ecran1.addChild(&k.Reticule);
+    k.Ecran1Widget = new SurfaceWidget(&k.Ecran1, w);
+    k.ReticuleWidget = k.Ecran1Widget->addElementWidget(&k.Reticule);
+    k.ReticuleWidget->setToolTip(QStringLiteral("Click for About"));
+
+    k.BoutonOption = new BoutonCouleur(QStringLiteral("O"), w);
+    k.BoutonOption->setGeometry(twips::rect(960, 1680, 150, 360));
+    k.BoutonOption->setBackColor(Stoppe);
+    k.BoutonOption->setCursor(main);
+    k.BoutonOption->setToolTip(QStringLiteral("Option"));
+
+    k.EcranTemps.setGeometry(1200, 1680, 10815, 375);
+    k.EcranTemps.setUnit(PictureSurface::Unit::Twip);
+    k.EcranTemps.setBackColor(QColor(0, 0, 0));
+    k.EcranTemps.clear();
+    k.PictureTemps0.setUnit(PictureSurface::Unit::User, 15);
+    k.PictureTemps0.setBackColor(QColor(0, 0, 0));
+    k.PictureTemps0.setForeColor(QColor(255, 0, 0));
+    k.PictureTemps0.setFont(policeSerif(6));
+    k.PictureTemps0.setPersistent(true);
+    k.EcranTemps.addChild(&k.PictureTemps0);
+    k.PictureTemps0.setGeometry(0, 0, 110940, 495);
+    k.PictureTemps0.clear();
+    k.EcranTempsWidget = new SurfaceWidget(&k.EcranTemps, w);
+    k.EcranTempsWidget->addSurfaceWidget(&k.PictureTemps0);
+
+    k.Image10deg.setVisible(false);
+    k.Image10deg.setPosition(1440, 2040);
+    k.Image5deg.setVisible(false);
+    k.Image5deg.setPosition(960, 1920);
+
+    k.timerMesure = new QTimer(w);
+    k.timerMesure->setInterval(1);
+    k.Led = new QTimer(w);
+    k.Led->setInterval(1000);
+
+    connect(k.resolution10degre, &QRadioButton::clicked, this,
+            &Enregistreur::resolution10degre_Click);
+    connect(k.resolution5degre, &QRadioButton::clicked, this,
+            &Enregistreur::resolution5degre_Click);
+    connect(k.BoutonOption, &QPushButton::clicked, this, &Enregistreur::BoutonOption_Click);
+    connect(k.ReticuleWidget, &ImageElementWidget::clicked, this, &Enregistreur::Reticule_Click);
+    connect(k.VScroll1, &QScrollBar::valueChanged, this, &Enregistreur::ScrollValeur);
+    connect(k.Led, &QTimer::timeout, this, &Enregistreur::Led_Timer);
+    return w;
+}
+
+void Enregistreur::onLoad()
+{
+    m_c->Led->start();
+    const QString chemin = platform::joinPath(m_programme.dossierProgramme,
+                                              QStringLiteral("Calorvue.cfg"));
+    if (!m_programme.platform.ordinaryFileExists(chemin)) {
+        m_programme.selectDir().show();
+        return;
+    }
+    QString erreur;
+    if (!I_Ofichier::LitConfig(m_programme.globals, m_programme.dossierProgramme, &erreur))
+        m_programme.messages.show(platform::MessageBoxes::Icon::Warning,
+                                  platform::MessageBoxes::Buttons::Ok, QStringLiteral("Calorvue"),
+                                  erreur);
+    ini();
+}
+
+void Enregistreur::onUnload()
+{
+    libererAvecFenetre(m_c);
+}
+
+void Enregistreur::ini()
+{
+    m_keyPreview = true;
+    resolution10degre_Click();
+    const QString& section = m_programme.globals.SectionCapteur;
+    if (!section.isEmpty()) {
+        LoadHeavyWeather();
+        m_programme.initHeavyW().demarrerAttente();
+    } else {
+        m_programme.formOption().show();
+    }
+    if (section == QLatin1String("outdoor_temperature"))
+        libelleCapteur = QStringLiteral("OUT T°C   ");
+    else if (section == QLatin1String("indoor_temperature"))
+        libelleCapteur = QStringLiteral("IN T°C   ");
+}
+
+void Enregistreur::LoadHeavyWeather()
+{
+    const platform::LaunchResult resultat = m_programme.platform.launchFromFolder(
+        m_programme.globals.CheminHeavyWeather, QStringLiteral("heavy weather.exe"));
+    if (!resultat.ok) {
+        m_programme.messages.show(platform::MessageBoxes::Icon::Warning,
+                                  platform::MessageBoxes::Buttons::Ok, QStringLiteral("Calorvue"),
+                                  resultat.message);
+        return;
+    }
+    m_programme.platform.minimiseStartedProgram(QStringLiteral("heavy weather"));
+}
+
+void Enregistreur::setValeurCapteur(double valeur, bool manquante)
+{
+    m_valeurCapteur = valeur;
+    m_lectureManquante = manquante;
+}
+
+void Enregistreur::capture()
+{
+    m_programme.LireCapteur();
+    ValeurEcran = m_valeurCapteur * EchelleCalibre + OffsetCalibre;
+    nbMesures = static_cast<std::int16_t>(nbMesures + 1);
+}
+
+int Enregistreur::hauteurGrille()
+{
+    const QImage& grille = Reticule().picture();
+    if (!grille.isNull())
+        return grille.height();
+    return resolution == 5 ? 2000 : 1000;
+}
+
+void Enregistreur::ValCalibre()
+{
+    Controles& k = c();
+    if (resolution == 10) {
+        k.resolution10degre->setChecked(true);
+        EchelleCalibre = 10;
+        k.VScroll1->setMaximum(895);
+        k.Reticule.setPicture(k.Image5deg.picture());
+        OffsetCalibre = 300;
+    } else if (resolution == 5) {
+        k.resolution5degre->setChecked(true);
+        EchelleCalibre = 20;
+        k.VScroll1->setMaximum(1895);
+        k.Reticule.setPicture(k.Image10deg.picture());
+        OffsetCalibre = 600;
+    }
+    capture();
+    init_calibre();
+}
+
+void Enregistreur::init_calibre()
+{
+    Controles& k = c();
+    const double h = hauteurGrille();
+    const double position = arrondiPair(h - (ValeurEcran + HauteurVisible * 0.5));
+    const double bornee = std::clamp(position, 0.0, double(k.VScroll1->maximum()));
+    k.VScroll1->setValue(static_cast<int>(bornee));
+    k.Ecran1.setCurrentY(h - ValeurEcran);
+}
+
+void Enregistreur::ScrollValeur()
+{
+    Controles& k = c();
+    const int position = k.VScroll1->value();
+    k.Ecran1.setScaleTop(position);
+    const float haut = static_cast<float>((HauteurVisible - hauteurGrille()) * position / 1000000.0);
+    k.Reticule.setPosition(0, haut);
+}
+
+void Enregistreur::resolution10degre_Click()
+{
+    resolution = 10;
+    ValCalibre();
+}
+
+void Enregistreur::resolution5degre_Click()
+{
+    resolution = 5;
+    ValCalibre();
+}
+
+void Enregistreur::BoutonOption_Click()
+{
+    m_programme.formOption().show();
+}
+
+void Enregistreur::Reticule_Click()
+{
+    m_programme.about().show();
+}
+
+void Enregistreur::Led_Timer()
+{
+    Controles& k = c();
+    const QString date =
+        m_programme.clock.now().date().toString(m_programme.platform.shortDateFormat());
+    k.fenetre->setWindowTitle(TitreInitial + libelleCapteur + date);
+    k.Led1->setBackColor(LampeRepos);
+    if (m_programme.globals.DemandeArret == 1) {
+        k.boutonTemps->setEnabled(true);
+        k.timerMesure->stop();
+        k.On_Off->setBackColor(Stoppe);
+        m_programme.globals.DemandeArret = 0;
+    }
+}
+
+void Enregistreur::onCloseRequested()
+{
+    if (m_fermeture)
+        return;
+    m_fermeture = true;
+    m_programme.about().unload();
+    m_programme.formOption().unload();
+    FormFermerExe& notice = m_programme.formFermerExe();
+    notice.show();
+    notice.setEnabled(false);
+    notice.fermeture();
+    notice.unload();
+    m_programme.initHeavyW().unload();
+    m_programme.selectDir().unload();
+    m_fermeture = false;
+    unload();
+}
+
+QGroupBox* Enregistreur::Frame1() { return c().Frame1; }
+QGroupBox* Enregistreur::Frame2() { return c().Frame2; }
+QGroupBox* Enregistreur::Frame3() { return c().Frame3; }
+BoutonCouleur* Enregistreur::On_Off() { return c().On_Off; }
+LabelCouleur* Enregistreur::TReel() { return c().TReel; }
+QRadioButton* Enregistreur::resolution5degre() { return c().resolution5degre; }
+QRadioButton* Enregistreur::resolution10degre() { return c().resolution10degre; }
+QPushButton* Enregistreur::boutonTemps() { return c().boutonTemps; }
+LabelCouleur* Enregistreur::Led1() { return c().Led1; }
+QLabel* Enregistreur::lecture() { return c().lecture; }
+QScrollBar* Enregistreur::VScroll1() { return c().VScroll1; }
+PictureSurface& Enregistreur::Ecran1() { return c().Ecran1; }
+ImageElement& Enregistreur::Reticule() { return c().Reticule; }
+ImageElementWidget* Enregistreur::ReticuleWidget() { return c().ReticuleWidget; }
+BoutonCouleur* Enregistreur::BoutonOption() { return c().BoutonOption; }
+PictureSurface& Enregistreur::EcranTemps() { return c().EcranTemps; }
+PictureSurface& Enregistreur::PictureTemps(int) { return c().PictureTemps0; }
+ImageElement& Enregistreur::Image10deg() { return c().Image10deg; }
+ImageElement& Enregistreur::Image5deg() { return c().Image5deg; }
+QTimer* Enregistreur::timerMesure() { return c().timerMesure; }
+QTimer* Enregistreur::Led() { return c().Led; }

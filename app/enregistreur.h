@@ -1,0 +1,109 @@
+#pragma once
+
+#include "app/form.h"
+#include "chart/picturesurface.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class BoutonCouleur;
+class LabelCouleur;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+class ImageElementWidget;
+
+// The main window: start-up, the recording chart and its controls, shutdown.
+class Enregistreur : public Form
+{
+    Q_OBJECT
+public:
+    explicit Enregistreur(Programme& programme);
+    ~Enregistreur() override;
+
+    double getValeurCapteur() const { return m_valeurCapteur; }
+    void setValeurCapteur(double valeur, bool manquante = false);
+    bool lectureManquante() const { return m_lectureManquante; }
+
+    void ini();
+    void LoadHeavyWeather();
+    void capture();
+    void init_calibre();
+    void ScrollValeur();
+    void ValCalibre();
+
+    // Event handlers.
+    void resolution10degre_Click();
+    void resolution5degre_Click();
+    void BoutonOption_Click();
+    void Reticule_Click();
+    void Led_Timer();
+
+    // Controls; referring to one loads the window.
+    QGroupBox* Frame1();
+    QGroupBox* Frame2();
+    QGroupBox* Frame3();
+    BoutonCouleur* On_Off();
+    LabelCouleur* TReel();
+    QRadioButton* resolution5degre();
+    QRadioButton* resolution10degre();
+    QPushButton* boutonTemps();
+    LabelCouleur* Led1();
+    QLabel* lecture();
+    QScrollBar* VScroll1();
+    PictureSurface& Ecran1();
+    ImageElement& Reticule();
+    ImageElementWidget* ReticuleWidget();
+    BoutonCouleur* BoutonOption();
+    PictureSurface& EcranTemps();
+    PictureSurface& PictureTemps(int index);
+    ImageElement& Image10deg();
+    ImageElement& Image5deg();
+    QTimer* timerMesure();
+    QTimer* Led();
+
+    bool keyPreview() const { return m_keyPreview; }
+    // Height of the grid picture shown by Reticule, in pixels.
+    int hauteurGrille();
+
+    // Main-window variables.
+    double ValeurEcran = 0;
+    std::int16_t nbMesures = 0;
+    std::uint8_t decompteMesure = 0;
+    std::uint8_t modeTemps = 0;
+    std::int16_t premiereMesure = 0;
+    QString libelleCapteur;
+    std::int16_t resolution = 0;
+    int EchelleCalibre = 0;
+    int OffsetCalibre = 0;
+    std::int16_t compteurTemps = 0;
+    double decalageTemps = 0;
+    std::int16_t nbPoints = 0;
+    bool ecranPlein = false;
+    std::array<double, 1442> histoValeur{};
+    std::array<std::int16_t, 1442> histoEchelle{};
+
+    static const QString TitreInitial;
+
+protected:
+    QWidget* createControls() override;
+    void onLoad() override;
+    void onUnload() override;
+    void onCloseRequested() override;
+
+private:
+    struct Controles;
+    std::unique_ptr<Controles> m_c;
+    Controles& c();
+
+    double m_valeurCapteur = 0;
+    bool m_lectureManquante = true;
+    bool m_keyPreview = false;
+    bool m_fermeture = false;
+};

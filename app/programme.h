@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/globals.h"
+#include "app/lecteur.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+class Platform;
+class Clock;
+class MessageBoxes;
+} // namespace platform
+
+class Form;
+class Enregistreur;
+class InitHeavyW;
+class FormFermerExe;
+class SelectDir;
+class FormOption;
+class About;
+
+// One run of the program: the program-wide variables, the operating-system
+// services and the single instance of every window. The run ends (termine())
+// once no window is loaded any more.
+class Programme : public QObject
+{
+    Q_OBJECT
+public:
+    Programme(platform::Platform& platform, platform::Clock& clock,
+              platform::MessageBoxes& messages, QString dossierProgramme);
+    ~Programme() override;
+
+    // Loads the main window, which takes the start-up further.
+    void demarrer();
+
+    // Reads the followed temperature into LectureCapteur and the main window's ValeurCapteur.
+    Lecture LireCapteur();
+
+    Globals globals;
+    platform::Platform& platform;
+    platform::Clock& clock;
+    platform::MessageBoxes& messages;
+    const QString dossierProgramme;
+
+    Enregistreur& enregistreur() { return *m_enregistreur; }
+    InitHeavyW& initHeavyW() { return *m_initHeavyW; }
+    FormFermerExe& formFermerExe() { return *m_formFermerExe; }
+    SelectDir& selectDir() { return *m_selectDir; }
+    FormOption& formOption() { return *m_formOption; }
+    About& about() { return *m_about; }
+
+    bool aucuneFenetreChargee() const;
+
+signals:
+    void termine();
+
+private:
+    void suivre(Form& form);
+    void fenetreDechargee();
+
+    std::unique_ptr<Enregistreur> m_enregistreur;
+    std::unique_ptr<InitHeavyW> m_initHeavyW;
+    std::unique_ptr<FormFermerExe> m_formFermerExe;
+    std::unique_ptr<SelectDir> m_selectDir;
+    std::unique_ptr<FormOption> m_formOption;
+    std::unique_ptr<About> m_about;
+    QList<Form*> m_fenetres;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/messageboxes.h"
+
+// Message boxes shown with QMessageBox, modal, as the user expects them.
+class WidgetMessageBoxes : public platform::MessageBoxes
+{
+public:
+    Answer show(Icon icon, Buttons buttons, const QString& title, const QString& text) override;
+};

@@ -4,12 +4,28 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class PictureSurface;
+
+// Tells observers whether the object holding it still exists; a copy belongs
+// to a new object and gets a token of its own.
+class LifeToken
+{
+public:
+    LifeToken() = default;
+    LifeToken(const LifeToken&) {}
+    LifeToken& operator=(const LifeToken&) { return *this; }
+    std::weak_ptr<const void> watch() const { return m_alive; }
+
+private:
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
+};
 
 // A picture shown at its natural size inside a picture surface, positioned in
 // that surface's coordinates (so it moves with the surface's top coordinate).
@@ -26,6 +42,8 @@ public:
 
     // Called after any change (the display repaints).
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+    // Expires when the element is destroyed.
+    std::weak_ptr<const void> lifetime() const { return m_life.watch(); }
 
 private:
     void changed();
@@ -35,6 +53,7 @@ private:
     double m_top = 0;
     bool m_visible = true;
     std::function<void()> m_changed;
+    LifeToken m_life;
 };
 
 // A drawing area with its own coordinate system, drawing position and a
@@ -66,6 +85,9 @@ public:
     // Size of the off-screen image, in pixels.
     int pixelWidth() const { return m_image.width(); }
     int pixelHeight() const { return m_image.height(); }
+    // Position and size in pixels, relative to the top-left corner of the
+    // container (of the parent surface's image for a child surface).
+    QRect pixelGeometry() const;
 
     // The surface's own unit; User means `twipsPerUnit` twips on each axis.
     void setUnit(Unit unit, double twipsPerUnit = 15.0);
@@ -79,6 +101,8 @@ public:
     void setScaleTop(double top);
     double scaleTop() const { return m_scaleTop; }
 
+    // A new background colour restarts the image from it and the picture, as a
+    // clear does, but keeps the drawing position.
     void setBackColor(const QColor& color);
     QColor backColor() const { return m_back; }
     void setForeColor(const QColor& color);
@@ -98,7 +122,8 @@ public:
     void setCurrentY(double y);
 
     // Straight 1-pixel line in the foreground colour, both ends included; the
-    // drawing position becomes the end point.
+    // drawing position becomes the end point. Ends round to the nearest pixel
+    // (halves towards +infinity); anything outside the image is clipped.
     void line(double x1, double y1, double x2, double y2);
     void lineTo(double x2, double y2);
     // Text with its top-left corner at the drawing position, transparent
@@ -115,26 +140,35 @@ public:
     void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
 
-    // Elements placed on this surface, layered over the drawing in the order added.
+    // Elements placed on this surface, layered over the drawing in the order
+    // added; adding one again changes nothing. A child surface's geometry is
+    // then in this surface's unit and coordinates.
     void addChild(ImageElement* element);
     void addChild(PictureSurface* surface);
+    const PictureSurface* parentSurface() const;
     // What the surface shows: image() with its visible children over it.
     QImage rendered() const;
 
-    // Surface coordinates to pixels of the image, and the reverse.
+    // Surface coordinates to pixels of the image, and the reverse. Drawing
+    // lands on the pixel nearest to toPixels(), halves towards +infinity.
     QPointF toPixels(double x, double y) const;
     double pixelsToUnitsX(double pixels) const;
     double pixelsToUnitsY(double pixels) const;
 
-    // Called after any change of image, geometry or visibility.
+    // Called after any change of image, geometry, visibility, unit or top
+    // coordinate.
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+    // Expires when the surface is destroyed.
+    std::weak_ptr<const void> lifetime() const { return m_life.watch(); }
 
 private:
     void resizeImage();
+    void restartImage();
     void changed();
     double containerTwipsPerUnit() const;
 
     PictureSurface* m_parent = nullptr;
+    std::weak_ptr<const void> m_parentLife;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     Unit m_unit = Unit::Twip;
     double m_userTwips = 15.0;
@@ -151,7 +185,9 @@ private:
     {
         ImageElement* element = nullptr;
         PictureSurface* surface = nullptr;
+        std::weak_ptr<const void> life;
     };
     std::vector<Child> m_children;
     std::function<void()> m_changed;
+    LifeToken m_life;
 };

@@ -1,0 +1,170 @@
+#include "chart/surfacewidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <cmath>
+
+namespace {
+
+QPoint nearestPoint(const QPointF& p)
+{
+    return QPoint(static_cast<int>(std::floor(p.x() + 0.5)),
+                  static_cast<int>(std::floor(p.y() + 0.5)));
+}
+
+// A window-level display is shown by whoever owns it; only hiding follows the
+// surface there.
+void followVisibility(QWidget* widget, bool visible)
+{
+    if (widget->isHidden() == !visible)
+        return;
+    if (widget->parentWidget() || !visible)
+        widget->setVisible(visible);
+}
+
+} // namespace
+
+SurfaceWidget::SurfaceWidget(PictureSurface* surface, QWidget* parent)
+    : QWidget(parent), m_surface(surface), m_surfaceLife(surface->lifetime())
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_surface->setChangeHandler([this] { surfaceChanged(); });
+    place();
+}
+
+SurfaceWidget::~SurfaceWidget()
+{
+    if (PictureSurface* s = surface())
+        s->setChangeHandler({});
+}
+
+PictureSurface* SurfaceWidget::surface() const
+{
+    return m_surfaceLife.expired() ? nullptr : m_surface;
+}
+
+ImageElementWidget* SurfaceWidget::addElementWidget(ImageElement* element)
+{
+    PictureSurface* s = surface();
+    if (!s || !element)
+        return nullptr;
+    s->addChild(element);
+    auto* widget = new ImageElementWidget(element, s, this);
+    m_elementWidgets.emplace_back(widget);
+    return widget;
+}
+
+SurfaceWidget* SurfaceWidget::addSurfaceWidget(PictureSurface* child)
+{
+    PictureSurface* s = surface();
+    if (!s || !child)
+        return nullptr;
+    s->addChild(child);
+    auto* widget = new SurfaceWidget(child, this);
+    m_surfaceWidgets.emplace_back(widget);
+    return widget;
+}
+
+void SurfaceWidget::place()
+{
+    const PictureSurface* s = surface();
+    if (!s)
+        return;
+    const QRect target = s->pixelGeometry();
+    if (geometry() != target)
+        setGeometry(target);
+    followVisibility(this, s->isVisible());
+    for (const QPointer<ImageElementWidget>& widget : m_elementWidgets) {
+        if (widget)
+            widget->place();
+    }
+    for (const QPointer<SurfaceWidget>& widget : m_surfaceWidgets) {
+        if (widget)
+            widget->place();
+    }
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* event)
+{
+    const PictureSurface* s = surface();
+    if (!s)
+        return;
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), s->image(), area);
+}
+
+void SurfaceWidget::surfaceChanged()
+{
+    place();
+    update();
+}
+
+ImageElementWidget::ImageElementWidget(ImageElement* element, const PictureSurface* container,
+                                       QWidget* parent)
+    : QWidget(parent), m_element(element), m_elementLife(element->lifetime()),
+      m_container(container), m_containerLife(container->lifetime())
+{
+    m_element->setChangeHandler([this] {
+        place();
+        update();
+    });
+    place();
+}
+
+ImageElementWidget::~ImageElementWidget()
+{
+    if (ImageElement* e = element())
+        e->setChangeHandler({});
+}
+
+ImageElement* ImageElementWidget::element() const
+{
+    return m_elementLife.expired() ? nullptr : m_element;
+}
+
+void ImageElementWidget::place()
+{
+    const ImageElement* e = element();
+    if (!e || m_containerLife.expired())
+        return;
+    const QRect target(nearestPoint(m_container->toPixels(e->left(), e->top())),
+                       e->picture().size());
+    if (geometry() != target)
+        setGeometry(target);
+    followVisibility(this, e->isVisible());
+}
+
+void ImageElementWidget::paintEvent(QPaintEvent* event)
+{
+    const ImageElement* e = element();
+    if (!e || e->picture().isNull())
+        return;
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area.topLeft(), e->picture(), area);
+}
+
+void ImageElementWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+    event->accept();
+}
+
+void ImageElementWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = false;
+    event->accept();
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "chart/picturesurface.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class ImageElementWidget;
+
+// Shows a picture surface it does not own: paints the surface's image, takes
+// the surface's position, size and visibility, and repaints when the surface
+// reports a change. It is the surface's only display (it installs the change
+// handler) and removes its handler when destroyed; a surface destroyed first is
+// left alone. For a child surface the parent widget is the parent surface's
+// SurfaceWidget, and the position follows the parent's coordinates.
+class SurfaceWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SurfaceWidget(PictureSurface* surface, QWidget* parent = nullptr);
+    ~SurfaceWidget() override;
+
+    // Nullptr once the surface is gone.
+    PictureSurface* surface() const;
+
+    // Places `element` on the surface (if not there yet) and creates its display
+    // over this one. Displays stack in the order they are created.
+    ImageElementWidget* addElementWidget(ImageElement* element);
+    // Makes `child` a child surface (if not one yet) and creates its display.
+    SurfaceWidget* addSurfaceWidget(PictureSurface* child);
+
+    // Takes the surface's geometry and visibility again, and repositions the
+    // displays of the surface's children.
+    void place();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void surfaceChanged();
+
+    PictureSurface* m_surface;
+    std::weak_ptr<const void> m_surfaceLife;
+    std::vector<QPointer<ImageElementWidget>> m_elementWidgets;
+    std::vector<QPointer<SurfaceWidget>> m_surfaceWidgets;
+};
+
+// Shows an image element of a surface at its natural size, letting transparent
+// parts of the picture show what lies behind; follows the element's position
+// in the surface's coordinates and its visibility. Reports left-button clicks.
+class ImageElementWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ImageElementWidget(ImageElement* element, const PictureSurface* container,
+                       QWidget* parent = nullptr);
+    ~ImageElementWidget() override;
+
+    // Nullptr once the element is gone.
+    ImageElement* element() const;
+
+    // Takes the element's position, size and visibility again.
+    void place();
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    ImageElement* m_element;
+    std::weak_ptr<const void> m_elementLife;
+    const PictureSurface* m_container;
+    std::weak_ptr<const void> m_containerLife;
+    bool m_pressed = false;
+};

@@ -1,0 +1,94 @@
+#include "heavyweather/formfermerexe.h"
+
+#include "app/controles.h"
+#include "app/enregistreur.h"
+#include "app/programme.h"
+#include "app/twips.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+// How often the waiting loop wakes up to look for the window again.
+constexpr int ReveilMs = 100;
+} // namespace
+
+FormFermerExe::FormFermerExe(Programme& programme) : Form(programme)
+{
+    m_horloge.start();
+}
+
+QWidget* FormFermerExe::createControls()
+{
+    auto* w = new QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    w->setWindowTitle(QStringLiteral("Calorvue "));
+    w->setFixedSize(twips::taille(3495, 855));
+    m_label1 = new QLabel(QStringLiteral("Fermeture Heavy Weather"), w);
+    m_label1->setGeometry(twips::rect(120, 240, 3255, 375));
+    m_label1->setFont(policeSansSerif(9.75));
+    m_progressBarr = new QTimer(w);
+    m_progressBarr->setInterval(600);
+    connect(m_progressBarr, &QTimer::timeout, this, &FormFermerExe::ProgressBarr_Timer);
+    return w;
+}
+
+void FormFermerExe::onLoad()
+{
+    m_programme.enregistreur().hide();
+}
+
+void FormFermerExe::onUnload()
+{
+    m_label1 = nullptr;
+    m_progressBarr = nullptr;
+}
+
+void FormFermerExe::FermeApplication(const QString& stApplication)
+{
+    const QList<platform::WindowHandle> fenetres = m_programme.platform.findWindows(stApplication);
+    const qint64 maintenant = m_horloge.elapsed();
+    for (platform::WindowHandle f : fenetres) {
+        auto derniere = m_derniereDemande.constFind(f);
+        if (derniere != m_derniereDemande.cend() && maintenant - *derniere < intervalleDemandes)
+            continue;
+        m_programme.platform.requestClose(f);
+        m_derniereDemande.insert(f, maintenant);
+    }
+    lg = fenetres.isEmpty() ? 0 : fenetres.first();
+}
+
+void FormFermerExe::fermeture()
+{
+    QTimer reveil;
+    reveil.start(ReveilMs);
+    m_derniereDemande.clear();
+    bool premiere = true;
+    do {
+        QEventLoop::ProcessEventsFlags drapeaux = QEventLoop::AllEvents;
+        if (!premiere)
+            drapeaux |= QEventLoop::WaitForMoreEvents;
+        QCoreApplication::processEvents(drapeaux);
+        premiere = false;
+        if (!ProgressBarr()->isActive())
+            ProgressBarr()->start();
+        FermeApplication(QStringLiteral("heavy weather"));
+    } while (lg != 0);
+}
+
+void FormFermerExe::ProgressBarr_Timer()
+{
+    Label1()->setText(Label1()->text() + QLatin1Char('.'));
+}
+
+QLabel* FormFermerExe::Label1()
+{
+    load();
+    return m_label1;
+}
+
+QTimer* FormFermerExe::ProgressBarr()
+{
+    load();
+    return m_progressBarr;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/form.h"
+#include "chart/picturesurface.h"
+
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QTimer;
+
+// The start-up wait: a growing row of blocks while Heavy Weather has no value
+// yet; shows the main window and closes itself once a value arrives.
+class InitHeavyW : public Form
+{
+    Q_OBJECT
+public:
+    explicit InitHeavyW(Programme& programme);
+    ~InitHeavyW() override;
+
+    // Starts a new wait: the row starts again at the left edge.
+    void demarrerAttente();
+    void Timer1_Timer();
+
+    QLabel* Label1();
+    PictureSurface& Picture1();
+    PictureSurface& Picture2();
+    QTimer* Timer1();
+
+    // x of the next block, in Picture1 units; kept across unloads.
+    std::int64_t xBloc = 0;
+
+protected:
+    QWidget* createControls() override;
+    void onUnload() override;
+    void onCloseRequested() override;
+
+private:
+    struct Controles;
+    std::unique_ptr<Controles> m_c;
+    Controles& c();
+};

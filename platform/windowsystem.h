@@ -12,6 +12,9 @@ public:
     virtual QList<WindowHandle> findWindows(const QString& title) = 0;
     virtual void requestClose(WindowHandle window) = 0;
     virtual void requestIconify(WindowHandle window) = 0;
+    // True while a window manager shows the window in its normal state, the
+    // only state in which an iconify request takes effect.
+    virtual bool isShownNormally(WindowHandle window) = 0;
     virtual void beep() = 0;
 };
 

@@ -1,0 +1,21 @@
+#include "platform/dummy/dummywindowsystem.h"
+
+namespace platform {
+
+QList<WindowHandle> DummyWindowSystem::findWindows(const QString&)
+{
+    return {};
+}
+
+void DummyWindowSystem::requestClose(WindowHandle) {}
+
+void DummyWindowSystem::requestIconify(WindowHandle) {}
+
+bool DummyWindowSystem::isShownNormally(WindowHandle)
+{
+    return false;
+}
+
+void DummyWindowSystem::beep() {}
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/windowsystem.h"
+
+namespace platform {
+
+// The window system of a session without a display: it sees no window and
+// every request is ignored.
+class DummyWindowSystem : public WindowSystem
+{
+public:
+    QList<WindowHandle> findWindows(const QString& title) override;
+    void requestClose(WindowHandle window) override;
+    void requestIconify(WindowHandle window) override;
+    bool isShownNormally(WindowHandle window) override;
+    void beep() override;
+};
+
+} // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/qtplatform.h"
+
+#include <QStringList>
+
+namespace platform {
+
+// Records everything asked of the system and plays other programs' windows
+// from a list the test fills. Only ordinaryFileExists looks at the real file
+// system; nothing is started, sent, opened or changed in this process.
+class FakePlatform : public QtPlatform
+{
+public:
+    struct Launch
+    {
+        QString folder;
+        QString fileName;
+    };
+
+    struct Window
+    {
+        WindowHandle handle = 0;
+        QString title;
+        // Close requests after which the window closes; 0: it never does.
+        int closesAfter = 1;
+        int closeRequests = 0;
+        bool iconified = false;
+    };
+
+    explicit FakePlatform(QString programFolder = {});
+
+    QString programFolder() const override { return programFolderPath; }
+    QString currentFolder() const override { return current; }
+    // Records the folder; when setCurrentFolderSucceeds it also becomes current.
+    bool setCurrentFolder(const QString& folder) override;
+
+    // Records the launch and answers launchResult; a successful launch makes
+    // the folder current.
+    LaunchResult launchFromFolder(const QString& folder, const QString& fileName) override;
+    void minimiseStartedProgram(const QString& windowTitle) override;
+    void sendKeys(const QString& keys) override;
+
+    QList<WindowHandle> findWindows(const QString& title) override;
+    // Counts the request against the window; it leaves `windows` on the
+    // request that reaches its closesAfter.
+    void requestClose(WindowHandle window) override;
+    void requestIconify(WindowHandle window) override;
+
+    bool openUrl(const QUrl& url) override;
+    void beep() override { ++beeps; }
+
+    QString shortDateFormat() const override { return dateFormat; }
+    QChar decimalSeparator() const override { return separator; }
+
+    // Adds a top-level window and returns its handle (never 0).
+    WindowHandle addWindow(const QString& title, int closesAfter = 1);
+    void removeWindow(WindowHandle window);
+    const Window* window(WindowHandle handle) const;
+
+    // Answers.
+    QString programFolderPath;
+    QString current;
+    bool setCurrentFolderSucceeds = true;
+    LaunchResult launchResult{true, {}};
+    bool openUrlSucceeds = true;
+    QString dateFormat = QStringLiteral("dd/MM/yyyy");
+    QChar separator = u',';
+    QList<Window> windows;
+
+    // Records.
+    QList<Launch> launches;
+    QStringList foldersSet;
+    QStringList minimiseRequests;
+    QStringList keysSent;
+    QList<WindowHandle> closeRequests;
+    QList<WindowHandle> iconifyRequests;
+    QList<QUrl> urlsOpened;
+    int beeps = 0;
+
+private:
+    WindowHandle m_nextHandle = 0x1001;
+};
+
+} // namespace platform

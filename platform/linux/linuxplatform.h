@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/qtplatform.h"
+#include "platform/windowsystem.h"
+
+#include <QDeadlineTimer>
+#include <QSet>
+#include <QTimer>
+
+#include <memory>
+
+namespace platform {
+
+// The Linux backend: programs are started from their folder (Windows programs
+// through Wine) and other programs' windows are reached through X11 when a
+// display is available; without one no window is ever found.
+class LinuxPlatform : public QtPlatform
+{
+public:
+    // Windows of the X display named by DISPLAY; none at all without one.
+    LinuxPlatform();
+    explicit LinuxPlatform(std::unique_ptr<WindowSystem> windows, QString programFolder = {});
+    ~LinuxPlatform() override;
+
+    LaunchResult launchFromFolder(const QString& folder, const QString& fileName) override;
+    // Watches for the windows titled `windowTitle` (letter case ignored) for
+    // 30 seconds and asks each one, once, to be iconified as soon as a window
+    // manager shows it. No keystroke is involved. A new call starts the watch
+    // afresh.
+    void minimiseStartedProgram(const QString& windowTitle) override;
+    // Sends nothing: there is no portable way to type into another program,
+    // and minimising does not need it here.
+    void sendKeys(const QString& keys) override;
+
+    QList<WindowHandle> findWindows(const QString& title) override;
+    void requestClose(WindowHandle window) override;
+    void requestIconify(WindowHandle window) override;
+    void beep() override;
+
+private:
+    void watchForWindows();
+
+    std::unique_ptr<WindowSystem> m_windows;
+    QTimer m_watch;
+    QDeadlineTimer m_watchEnd;
+    QString m_watchedTitle;
+    QSet<WindowHandle> m_iconified;
+};
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#include "app/controles.h"
+
+BoutonCouleur::BoutonCouleur(const QString& texte, QWidget* parent) : QPushButton(texte, parent) {}
+
+void BoutonCouleur::setBackColor(int valeur)
+{
+    if (valeur == m_valeur)
+        return;
+    m_valeur = valeur;
+    const QColor c = couleur::depuisValeur(valeur);
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px outset #808080; "
+                                 "color: white; padding: 0px; }"
+                                 "QPushButton:pressed { border-style: inset; }")
+                      .arg(c.name()));
+}
+
+LabelCouleur::LabelCouleur(const QString& texte, QWidget* parent) : QLabel(texte, parent)
+{
+    setAutoFillBackground(true);
+}
+
+void LabelCouleur::setBackColor(int valeur)
+{
+    if (valeur == m_valeur)
+        return;
+    m_valeur = valeur;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, couleur::depuisValeur(valeur));
+    setPalette(p);
+}
+
+void LabelCouleur::setForeColor(int valeur)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, couleur::depuisValeur(valeur));
+    setPalette(p);
+}
+
+static QFont police(const QStringList& faces, double points)
+{
+    QFont f;
+    f.setFamilies(faces);
+    f.setPointSizeF(points);
+    return f;
+}
+
+QFont policeSansSerif(double points)
+{
+    return police({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
+                   QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
+                  points);
+}
+
+QFont policeSerif(double points)
+{
+    return police({QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"),
+                   QStringLiteral("DejaVu Serif")},
+                  points);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPushButton>
+
+// Colours stored or compared as one number: red + 256 x green + 65536 x blue.
+namespace couleur {
+
+inline QColor depuisValeur(int valeur)
+{
+    return QColor(valeur & 0xFF, (valeur >> 8) & 0xFF, (valeur >> 16) & 0xFF);
+}
+
+inline int valeur(const QColor& c)
+{
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+} // namespace couleur
+
+// A button painted in a background colour of its own.
+class BoutonCouleur : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit BoutonCouleur(const QString& texte, QWidget* parent = nullptr);
+    void setBackColor(int valeur);
+    int backColor() const { return m_valeur; }
+
+private:
+    int m_valeur = -1;
+};
+
+// A label painted in a background colour of its own (the acquisition lamp, the value display).
+class LabelCouleur : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit LabelCouleur(const QString& texte, QWidget* parent = nullptr);
+    void setBackColor(int valeur);
+    int backColor() const { return m_valeur; }
+    void setForeColor(int valeur);
+
+private:
+    int m_valeur = -1;
+};
+
+// Faces of the design's fonts, with the closest faces found on this system.
+QFont policeSansSerif(double points);
+QFont policeSerif(double points);

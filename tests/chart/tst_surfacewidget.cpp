@@ -1,0 +1,319 @@
+#include "chart/surfacewidget.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using Unit = PictureSurface::Unit;
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor Green(0, 128, 0);
+const QColor Red(255, 0, 0);
+const QColor Grey(51, 51, 51);
+const QColor Navy(0, 0, 128);
+
+// Grid-like picture: transparent, a grey line every 10 rows.
+QImage gridPicture(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (int y = 0; y < h; y += 10)
+        painter.fillRect(QRect(0, y, w, 1), Grey);
+    return image;
+}
+
+QImage block(int w, int h, const QColor& colour)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A window with a chart surface and its grid, and a time strip viewport with
+// its strip, laid out as in the main window.
+struct Scene
+{
+    PictureSurface chart;
+    ImageElement grid;
+    PictureSurface viewport;
+    PictureSurface strip;
+    QWidget window;
+    SurfaceWidget* chartWidget = nullptr;
+    ImageElementWidget* gridWidget = nullptr;
+    SurfaceWidget* viewportWidget = nullptr;
+    SurfaceWidget* stripWidget = nullptr;
+
+    Scene()
+    {
+        window.resize(271, 144);
+        chart.setGeometry(1150, 120, 2820, 1575);
+        chart.setUnit(Unit::Pixel);
+        chart.setBackColor(Black);
+        chart.setForeColor(Green);
+        chart.clear();
+        grid.setPicture(gridPicture(720, 1000));
+        chartWidget = new SurfaceWidget(&chart, &window);
+        gridWidget = chartWidget->addElementWidget(&grid);
+
+        viewport.setGeometry(1200, 1680, 2820, 375);
+        viewport.setUnit(Unit::Twip);
+        viewport.setBackColor(Black);
+        viewport.clear();
+        strip.setUnit(Unit::User, 15);
+        strip.setBackColor(Black);
+        strip.setForeColor(Red);
+        viewport.addChild(&strip);
+        strip.setGeometry(0, 0, 110940, 495);
+        strip.clear();
+        viewportWidget = new SurfaceWidget(&viewport, &window);
+        stripWidget = viewportWidget->addSurfaceWidget(&strip);
+    }
+
+    void trace()
+    {
+        chart.setScaleTop(434);
+        grid.setPosition(0, -0.8f);
+        chart.setCurrentY(487);
+        for (int x = 1; x <= 188; ++x)
+            chart.lineTo(x, 487 + (x % 30) - 15);
+    }
+
+    void graduate()
+    {
+        for (int x = 15; x < 400; x += 15)
+            strip.line(x, 0, x, x % 60 == 0 ? 10 : 2);
+    }
+};
+
+QImage opaque(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestSurfaceWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void grabShowsWhatTheSurfaceRenders_data();
+    void grabShowsWhatTheSurfaceRenders();
+    void placedFromTheSurfaceGeometry();
+    void repaintsAfterDrawing();
+    void childrenFollowTheTopCoordinate();
+    void followsVisibility();
+    void elementReportsClicks_data();
+    void elementReportsClicks();
+    void surfaceOutlivesItsWidget();
+    void surfaceDestroyedBeforeItsWidget();
+};
+
+void TestSurfaceWidget::grabShowsWhatTheSurfaceRenders_data()
+{
+    QTest::addColumn<int>("step");
+
+    QTest::newRow("fresh surfaces") << 0;
+    QTest::newRow("trace under the grid") << 1;
+    QTest::newRow("graduated strip") << 2;
+    QTest::newRow("frozen strip painted on the viewport") << 3;
+}
+
+void TestSurfaceWidget::grabShowsWhatTheSurfaceRenders()
+{
+    QFETCH(int, step);
+
+    Scene scene;
+    scene.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    if (step >= 1)
+        scene.trace();
+    if (step >= 2)
+        scene.graduate();
+    if (step >= 3) {
+        scene.strip.setPicture(scene.strip.image());
+        scene.strip.setVisible(false);
+        scene.viewport.paintPicture(scene.strip.picture(), -15 * 40, 0);
+    }
+
+    QCOMPARE(opaque(scene.chartWidget->grab().toImage()), opaque(scene.chart.rendered()));
+    QCOMPARE(opaque(scene.viewportWidget->grab().toImage()), opaque(scene.viewport.rendered()));
+    if (step >= 1)
+        QCOMPARE(scene.chart.rendered().pixel(0, 5), Grey.rgb());
+    if (step == 2)
+        QCOMPARE(scene.viewport.rendered().pixel(60, 10), Red.rgb());
+    if (step == 3)
+        QCOMPARE(scene.viewport.rendered().pixel(20, 10), Red.rgb());
+}
+
+void TestSurfaceWidget::placedFromTheSurfaceGeometry()
+{
+    Scene scene;
+    QCOMPARE(scene.chartWidget->geometry(), QRect(77, 8, 188, 105));
+    QCOMPARE(scene.viewportWidget->geometry(), QRect(80, 112, 188, 25));
+    QCOMPARE(scene.stripWidget->geometry(), QRect(0, 0, 7396, 33));
+    QCOMPARE(scene.gridWidget->geometry(), QRect(0, 0, 720, 1000));
+
+    scene.viewport.setGeometry(1150, 1695, 2850, 375);
+    QCOMPARE(scene.viewportWidget->geometry(), QRect(77, 113, 190, 25));
+    scene.strip.setTop(-30);
+    QCOMPARE(scene.stripWidget->geometry(), QRect(0, -2, 7396, 33));
+}
+
+void TestSurfaceWidget::repaintsAfterDrawing()
+{
+    Scene scene;
+    PaintCounter chartPaints(scene.chartWidget);
+    PaintCounter stripPaints(scene.stripWidget);
+    scene.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    QTRY_VERIFY(chartPaints.count > 0);
+    QCoreApplication::processEvents();
+
+    chartPaints.count = 0;
+    scene.chart.line(10, 55, 100, 55);
+    QTRY_VERIFY(chartPaints.count > 0);
+    QCOMPARE(scene.chartWidget->grab().toImage().pixel(50, 55), Green.rgb());
+
+    stripPaints.count = 0;
+    scene.strip.line(60, 0, 60, 10);
+    QTRY_VERIFY(stripPaints.count > 0);
+    QCOMPARE(scene.viewportWidget->grab().toImage().pixel(60, 5), Red.rgb());
+}
+
+void TestSurfaceWidget::childrenFollowTheTopCoordinate()
+{
+    Scene scene;
+    scene.chart.setScaleTop(434);
+    QCOMPARE(scene.gridWidget->pos(), QPoint(0, -434));
+    scene.grid.setPosition(0, 430);
+    QCOMPARE(scene.gridWidget->pos(), QPoint(0, -4));
+
+    scene.grid.setPicture(block(20, 8, Navy));
+    QCOMPARE(scene.gridWidget->size(), QSize(20, 8));
+
+    scene.viewport.setScaleTop(150);
+    QCOMPARE(scene.stripWidget->pos(), QPoint(0, -10));
+}
+
+void TestSurfaceWidget::followsVisibility()
+{
+    Scene scene;
+    scene.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    QVERIFY(scene.stripWidget->isVisible());
+
+    scene.strip.setVisible(false);
+    QVERIFY(!scene.stripWidget->isVisible());
+    scene.grid.setVisible(false);
+    QVERIFY(!scene.gridWidget->isVisible());
+    scene.chart.setVisible(false);
+    QVERIFY(!scene.chartWidget->isVisible());
+
+    scene.strip.line(30, 0, 30, 5);
+    scene.strip.setVisible(true);
+    QVERIFY(scene.stripWidget->isVisible());
+    QCOMPARE(scene.viewportWidget->grab().toImage().pixel(30, 3), Red.rgb());
+}
+
+void TestSurfaceWidget::elementReportsClicks_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("left click") << Qt::LeftButton << QPoint(40, 40) << 1;
+    QTest::newRow("right click") << Qt::RightButton << QPoint(40, 40) << 0;
+    QTest::newRow("released outside") << Qt::LeftButton << QPoint(-5, 40) << 0;
+}
+
+void TestSurfaceWidget::elementReportsClicks()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(int, expected);
+
+    Scene scene;
+    scene.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    scene.gridWidget->setToolTip(QStringLiteral("Click for About"));
+    QSignalSpy clicks(scene.gridWidget, &ImageElementWidget::clicked);
+
+    QTest::mousePress(scene.gridWidget, button, {}, QPoint(40, 40));
+    QTest::mouseRelease(scene.gridWidget, button, {}, releaseAt);
+    QCOMPARE(clicks.count(), expected);
+    QCOMPARE(scene.gridWidget->toolTip(), QStringLiteral("Click for About"));
+}
+
+void TestSurfaceWidget::surfaceOutlivesItsWidget()
+{
+    PictureSurface surface;
+    surface.setGeometry(0, 0, 300, 300);
+    surface.setUnit(Unit::Pixel);
+    surface.setBackColor(Black);
+    surface.setForeColor(Green);
+    surface.clear();
+    ImageElement element;
+    element.setPicture(block(2, 2, Navy));
+    {
+        auto window = std::make_unique<QWidget>();
+        auto* widget = new SurfaceWidget(&surface, window.get());
+        widget->addElementWidget(&element);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    surface.line(0, 5, 19, 5);
+    surface.setGeometry(15, 15, 450, 300);
+    surface.setScaleTop(3);
+    element.setPosition(3, 3);
+    QCOMPARE(surface.image().pixel(10, 5), Green.rgb());
+
+    QWidget window;
+    auto* widget = new SurfaceWidget(&surface, &window);
+    widget->addElementWidget(&element);
+    QCOMPARE(widget->geometry(), QRect(1, 1, 30, 20));
+    QCOMPARE(opaque(widget->grab().toImage()), opaque(surface.rendered()));
+}
+
+void TestSurfaceWidget::surfaceDestroyedBeforeItsWidget()
+{
+    auto window = std::make_unique<QWidget>();
+    auto surface = std::make_unique<PictureSurface>();
+    auto element = std::make_unique<ImageElement>();
+    surface->setGeometry(0, 0, 300, 300);
+    auto* widget = new SurfaceWidget(surface.get(), window.get());
+    widget->addElementWidget(element.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    element.reset();
+    surface.reset();
+    QCOMPARE(widget->surface(), nullptr);
+    widget->repaint();
+    window.reset();
+}
+
+QTEST_MAIN(TestSurfaceWidget)
+#include "tst_surfacewidget.moc"

@@ -1,0 +1,148 @@
+// The real program against the real station simulator, on a private X server.
+#include "platform/platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList fenetresVisibles(const QString& motif)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                   motif});
+    xdotool.waitForFinished(5000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString lire(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// The wait window and the closing notice are both titled "Calorvue "; the main
+// window's title starts with the name and ten spaces.
+const QString TitreAttente = QStringLiteral("^Calorvue $");
+const QString TitrePrincipal = QStringLiteral("^Calorvue {10}");
+
+} // namespace
+
+class TestBoutEnBout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void demarrageAttenteFermeture_data();
+    void demarrageAttenteFermeture();
+
+private:
+    std::unique_ptr<platform::Platform> m_systeme;
+    bool m_gestionnaireFenetres = false;
+};
+
+void TestBoutEnBout::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run through tests/support/with-xvfb.sh");
+    m_systeme = platform::createPlatform();
+    m_gestionnaireFenetres = qEnvironmentVariableIntValue("CALORVUE_E2E_WM") == 1;
+}
+
+void TestBoutEnBout::demarrageAttenteFermeture_data()
+{
+    QTest::addColumn<int>("demandesIgnorees");
+    QTest::newRow("closes at once") << 0;
+    QTest::newRow("ignores two close requests") << 2;
+}
+
+void TestBoutEnBout::demarrageAttenteFermeture()
+{
+    QFETCH(int, demandesIgnorees);
+    QTemporaryDir racine;
+    QVERIFY(racine.isValid());
+    const QString station = QDir(racine.path()).filePath(QStringLiteral("Heavy Weather"));
+    const QString programme = QDir(racine.path()).filePath(QStringLiteral("programme"));
+    QVERIFY(QDir().mkpath(programme));
+
+    QStringList installation{QStringLiteral("--install"), station, QStringLiteral("--dashes-secs"),
+                             QStringLiteral("4"), QStringLiteral("--period"),
+                             QStringLiteral("200")};
+    if (demandesIgnorees > 0)
+        installation << QStringLiteral("--ignore-close") << QString::number(demandesIgnorees);
+    QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE), installation), 0);
+
+    const QString copie = QDir(programme).filePath(QStringLiteral("calorvue"));
+    QVERIFY(QFile::copy(QStringLiteral(CALORVUE_EXE), copie));
+    QFile config(QDir(programme).filePath(QStringLiteral("Calorvue.cfg")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("\"NE PAS MODIFIER CE FICHIER\",\"" + QFile::encodeName(station) +
+                 "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n");
+    config.close();
+
+    QProcess calorvue;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    calorvue.setProcessEnvironment(env);
+    calorvue.setProcessChannelMode(QProcess::ForwardedChannels);
+    calorvue.start(copie, {});
+    QVERIFY(calorvue.waitForStarted());
+    auto arret = qScopeGuard([&] {
+        if (calorvue.state() != QProcess::NotRunning) {
+            calorvue.kill();
+            calorvue.waitForFinished();
+        }
+        for (platform::WindowHandle w : m_systeme->findWindows(QStringLiteral("heavy weather")))
+            m_systeme->requestClose(w);
+    });
+
+    const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(lire(journal).contains(QStringLiteral("start cwd=") + station), 10000);
+
+    // Heavy Weather still says "--.-": the wait window is shown, the main window is not.
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 10000);
+    QVERIFY(fenetresVisibles(TitrePrincipal).isEmpty());
+    QVERIFY(lire(QDir(station).filePath(QStringLiteral("currdat.lst")))
+                .contains(QStringLiteral("\"--.-\"")));
+    if (m_gestionnaireFenetres)
+        QTRY_VERIFY_WITH_TIMEOUT(lire(journal).contains(QStringLiteral("minimized")), 10000);
+
+    // A value arrives: the main window takes the wait window's place.
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreAttente).isEmpty(), 5000);
+    QCOMPARE(m_systeme->findWindows(QStringLiteral("heavy weather")).size(), 1);
+
+    const QString captures = qEnvironmentVariable("CALORVUE_SCREENSHOTS");
+    if (!captures.isEmpty() && demandesIgnorees == 0) {
+        QTest::qWait(1500);
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"),
+                           QDir(captures).filePath(QStringLiteral("demarrage.png"))});
+    }
+
+    // Closing the main window closes the station, then the program ends.
+    const QStringList principale = fenetresVisibles(TitrePrincipal);
+    QCOMPARE(principale.size(), 1);
+    m_systeme->requestClose(principale.first().toUInt());
+    if (demandesIgnorees > 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            lire(journal).contains(QStringLiteral("close-ignored %1").arg(demandesIgnorees)),
+            10000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(calorvue.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(calorvue.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(calorvue.exitCode(), 0);
+    QVERIFY(lire(journal).contains(QStringLiteral("quit")));
+    QVERIFY(m_systeme->findWindows(QStringLiteral("heavy weather")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestBoutEnBout)
+#include "tst_endtoend.moc"
