@@ -1,1 +1,153 @@
-int main() { return 0; }
+// Station simulator: stands in for Heavy Weather. Keeps currdat.lst of its own
+// folder up to date and shows a window titled "Heavy Weather". Its settings come
+// from "simulateur.ini" beside it, overridden by the command line;
+// "--install <folder>" lays out a station folder and exits.
+#include "station.h"
+#include "stationwindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QString NomProgrammeStation = QStringLiteral("heavy weather.exe");
+const QString NomReglages = QStringLiteral("simulateur.ini");
+
+void preparer(QCommandLineParser& analyseur)
+{
+    analyseur.setApplicationDescription(
+        QStringLiteral("Simulateur de station météo : tient à jour currdat.lst dans son dossier "
+                       "comme Heavy Weather. Les réglages viennent de simulateur.ini, à côté du "
+                       "programme ; la ligne de commande les remplace."));
+    analyseur.addHelpOption();
+    analyseur.addOption(QCommandLineOption(
+        QStringLiteral("install"),
+        QStringLiteral("Copie le programme dans <dossier> sous le nom \"heavy weather.exe\", "
+                       "y écrit les réglages donnés dans simulateur.ini, puis s'arrête."),
+        QStringLiteral("dossier")));
+    for (const Reglage& r : reglagesConnus()) {
+        const QString nom = QString::fromLatin1(r.option);
+        const QString aide = QString::fromUtf8(r.aide) +
+                             QStringLiteral(" Réglage : %1.").arg(QString::fromLatin1(r.cle));
+        if (r.nomValeur)
+            analyseur.addOption(QCommandLineOption(nom, aide, QString::fromLatin1(r.nomValeur)));
+        else
+            analyseur.addOption(QCommandLineOption(nom, aide));
+    }
+}
+
+Reglages reglagesDonnes(const QCommandLineParser& analyseur)
+{
+    Reglages reglages;
+    for (const Reglage& r : reglagesConnus()) {
+        const QString nom = QString::fromLatin1(r.option);
+        if (analyseur.isSet(nom))
+            reglages.insert(QString::fromLatin1(r.cle),
+                            r.nomValeur ? analyseur.value(nom) : QStringLiteral("true"));
+    }
+    return reglages;
+}
+
+int echec(const QString& message)
+{
+    std::fprintf(stderr, "station-simulator : %s\n", qUtf8Printable(message));
+    return 2;
+}
+
+int installer(const QString& dossier, const Reglages& reglages)
+{
+    QString erreur;
+    if (!interpreterReglages(reglages, &erreur))
+        return echec(erreur);
+    if (!QDir().mkpath(dossier))
+        return echec(QStringLiteral("le dossier %1 ne peut pas être créé")
+                         .arg(QDir::toNativeSeparators(dossier)));
+    const QString source = QCoreApplication::applicationFilePath();
+    const QString cible = QDir(dossier).filePath(NomProgrammeStation);
+    const QFileInfo infoCible(cible);
+    if (infoCible.canonicalFilePath() != QFileInfo(source).canonicalFilePath()) {
+        if ((infoCible.exists() || infoCible.isSymLink()) && !QFile::remove(cible))
+            return echec(QStringLiteral("%1 ne peut pas être remplacé")
+                             .arg(QDir::toNativeSeparators(cible)));
+        if (!QFile::copy(source, cible))
+            return echec(
+                QStringLiteral("%1 ne peut pas être copié dans %2")
+                    .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(dossier)));
+    }
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                      QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup |
+                      QFile::ReadOther | QFile::ExeOther;
+    if (!QFile::setPermissions(cible, mode))
+        return echec(QStringLiteral("%1 ne peut pas être rendu exécutable")
+                         .arg(QDir::toNativeSeparators(cible)));
+    if (!ecrireReglages(QDir(dossier).filePath(NomReglages), reglages, &erreur))
+        return echec(erreur);
+    return 0;
+}
+
+int simuler(const Reglages& reglagesDeLaLigne)
+{
+    const QString dossier = QCoreApplication::applicationDirPath();
+    QString erreur;
+    std::optional<Reglages> reglages = lireReglages(QDir(dossier).filePath(NomReglages), &erreur);
+    if (!reglages)
+        return echec(erreur);
+    reglages->insert(reglagesDeLaLigne);
+    const std::optional<OptionsStation> options = interpreterReglages(*reglages, &erreur);
+    if (!options)
+        return echec(erreur);
+
+    Journal journal(dossier);
+    Station station(dossier, *options);
+    StationWindow fenetre(*options, journal);
+    QObject::connect(&station, &Station::releveEcrit, &fenetre, &StationWindow::afficher);
+    station.demarrer();
+    journal.ecrire(QStringLiteral("start cwd=") + QDir::currentPath());
+    fenetre.show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    const QStringList options = arguments.mid(1);
+    QCommandLineParser analyseur;
+    preparer(analyseur);
+    // Installing and help need no display: they run without the GUI, and so do
+    // their mistakes. Any other use, including arguments meant for Qt itself,
+    // opens the window.
+    const bool sansFenetre =
+        analyseur.parse(arguments)
+            ? analyseur.isSet(QStringLiteral("install")) || analyseur.isSet(QStringLiteral("help"))
+            : std::any_of(options.cbegin(), options.cend(), [](const QString& a) {
+                  return a == QLatin1String("--install") ||
+                         a.startsWith(QLatin1String("--install=")) ||
+                         a == QLatin1String("--help") || a == QLatin1String("-h");
+              });
+    if (sansFenetre) {
+        QCoreApplication application(argc, argv);
+        analyseur.process(application);
+        if (!analyseur.positionalArguments().isEmpty())
+            return echec(QStringLiteral("argument inattendu : %1")
+                             .arg(analyseur.positionalArguments().constFirst()));
+        return installer(analyseur.value(QStringLiteral("install")), reglagesDonnes(analyseur));
+    }
+
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("station-simulator"));
+    analyseur.process(application);
+    if (!analyseur.positionalArguments().isEmpty())
+        return echec(QStringLiteral("argument inattendu : %1")
+                         .arg(analyseur.positionalArguments().constFirst()));
+    return simuler(reglagesDonnes(analyseur));
+}
