@@ -12,11 +12,15 @@ QString cheminConfig(const QString& dossierProgramme);
 // Replaces the file atomically with the three lines written from
 // CheminHeavyWeather and SectionCapteur. On failure the previous file is left
 // whole, `erreur` receives a French message and false is returned.
-bool EcritConfig(const Globals& globals, const QString& dossierProgramme, QString* erreur = nullptr);
+bool EcritConfig(const Globals& globals, const QString& dossierProgramme,
+                 QString* erreur = nullptr);
 
 // Reads the file into CheminHeavyWeather and SectionCapteur. A file that
-// cannot be read or whose field count is not a multiple of four leaves both
-// empty; `erreur` then receives a French message and false is returned.
+// cannot be read, is larger than 64 KiB or whose field count is not a
+// multiple of four leaves both empty; `erreur` then receives a French message
+// and false is returned. Fields are separated by commas and line ends; a
+// quoted field may hold commas, and a quote left open runs to its line end.
+// The last group of four fields wins; a file without fields gives both empty.
 bool LitConfig(Globals& globals, const QString& dossierProgramme, QString* erreur = nullptr);
 
 } // namespace I_Ofichier

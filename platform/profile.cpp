@@ -1,0 +1,182 @@
+#include "platform/profile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Only this much of a file is looked at; what lies beyond is treated as absent.
+constexpr std::size_t tailleMaximale = 4 * 1024 * 1024;
+
+struct FermeFichier
+{
+    void operator()(std::FILE* fichier) const { std::fclose(fichier); }
+};
+
+// The file's bytes up to the size limit, with a line cut by the limit left
+// out. Empty when the file cannot be opened or read.
+std::string lisFichier(const char* nom)
+{
+    std::unique_ptr<std::FILE, FermeFichier> fichier(std::fopen(nom, "rb"));
+    if (!fichier)
+        return {};
+    std::setvbuf(fichier.get(), nullptr, _IONBF, 0);
+
+    constexpr std::size_t bloc = 4096;
+    std::string contenu;
+    std::size_t taille = 0;
+    bool tronque = false;
+    for (;;) {
+        const std::size_t voulu = std::min(bloc, tailleMaximale + 1 - taille);
+        contenu.resize(taille + voulu);
+        const std::size_t lus = std::fread(contenu.data() + taille, 1, voulu, fichier.get());
+        taille += lus;
+        if (taille > tailleMaximale) {
+            tronque = true;
+            break;
+        }
+        if (lus < voulu)
+            break;
+    }
+    if (std::ferror(fichier.get()))
+        return {};
+    contenu.resize(taille);
+    if (tronque) {
+        const std::size_t fin = contenu.find_last_of("\r\n", tailleMaximale - 1);
+        contenu.resize(fin == std::string::npos ? 0 : fin + 1);
+    }
+    return contenu;
+}
+
+bool estBlanc(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view sansBlancs(std::string_view texte)
+{
+    while (!texte.empty() && estBlanc(texte.front()))
+        texte.remove_prefix(1);
+    while (!texte.empty() && estBlanc(texte.back()))
+        texte.remove_suffix(1);
+    return texte;
+}
+
+char minuscule(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Names compare without regard to ASCII letter case and surrounding blanks;
+// an empty name matches nothing.
+bool memeNom(std::string_view lu, std::string_view cherche)
+{
+    lu = sansBlancs(lu);
+    cherche = sansBlancs(cherche);
+    if (cherche.empty() || lu.size() != cherche.size())
+        return false;
+    for (std::size_t i = 0; i < lu.size(); ++i)
+        if (minuscule(lu[i]) != minuscule(cherche[i]))
+            return false;
+    return true;
+}
+
+// The next line of `texte` from `pos`, without its end (LF, CR LF or CR).
+std::string_view ligneSuivante(std::string_view texte, std::size_t& pos)
+{
+    const std::size_t debut = pos;
+    std::size_t fin = debut;
+    while (fin < texte.size() && texte[fin] != '\n' && texte[fin] != '\r')
+        ++fin;
+    pos = fin;
+    if (pos < texte.size() && texte[pos] == '\r')
+        ++pos;
+    if (pos < texte.size() && texte[pos] == '\n')
+        ++pos;
+    return texte.substr(debut, fin - debut);
+}
+
+// The value of a key line: cut at a NUL byte, without surrounding blanks and
+// without one pair of matching enclosing quotes.
+std::string_view valeurNette(std::string_view brute)
+{
+    const std::size_t nul = brute.find('\0');
+    if (nul != std::string_view::npos)
+        brute = brute.substr(0, nul);
+    brute = sansBlancs(brute);
+    if (brute.size() >= 2 && (brute.front() == '"' || brute.front() == '\'') &&
+        brute.back() == brute.front()) {
+        brute = brute.substr(1, brute.size() - 2);
+    }
+    return brute;
+}
+
+// Only the first section named `section` is searched, and its first line
+// whose key is `key` gives the value. A line whose first non-blank
+// character is '[' opens a section named by the text up to ']' (or the line
+// end); other lines are key lines when they hold '=', the key being the text
+// before the first '='. Nothing else is special: ';' lines are comments only
+// because their key never matches.
+std::optional<std::string_view> chercheValeur(std::string_view texte, const char* section,
+                                              const char* key)
+{
+    if (texte.size() >= 3 && std::memcmp(texte.data(), "\xEF\xBB\xBF", 3) == 0)
+        texte.remove_prefix(3);
+
+    bool dansSection = false;
+    std::size_t pos = 0;
+    while (pos < texte.size()) {
+        const std::string_view ligne = ligneSuivante(texte, pos);
+        std::string_view debut = ligne;
+        while (!debut.empty() && estBlanc(debut.front()))
+            debut.remove_prefix(1);
+
+        if (!debut.empty() && debut.front() == '[') {
+            if (dansSection)
+                return std::nullopt;
+            std::string_view nom = debut.substr(1);
+            nom = nom.substr(0, nom.find(']'));
+            dansSection = memeNom(nom, section);
+            continue;
+        }
+        if (!dansSection)
+            continue;
+        const std::size_t egal = ligne.find('=');
+        if (egal == std::string_view::npos)
+            continue;
+        if (memeNom(ligne.substr(0, egal), key))
+            return valeurNette(ligne.substr(egal + 1));
+    }
+    return std::nullopt;
+}
+
+std::uint32_t copie(std::string_view texte, char* buffer, std::uint32_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return 0;
+    const std::size_t n = texte.size() < size - 1 ? texte.size() : size - 1;
+    if (n > 0)
+        std::memcpy(buffer, texte.data(), n);
+    buffer[n] = '\0';
+    return static_cast<std::uint32_t>(n);
+}
+
+} // namespace
+
+std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
+                                       const char* defaultValue, char* buffer, std::uint32_t size,
+                                       const char* fileName)
+{
+    const std::string_view parDefaut = defaultValue != nullptr ? defaultValue : "";
+    if (section == nullptr || key == nullptr || fileName == nullptr)
+        return copie(parDefaut, buffer, size);
+
+    const std::string contenu = lisFichier(fileName);
+    const std::optional<std::string_view> valeur = chercheValeur(contenu, section, key);
+    return copie(valeur ? *valeur : parDefaut, buffer, size);
+}
