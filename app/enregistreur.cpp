@@ -115,6 +115,8 @@ QWidget* Enregistreur::createControls()
 
     k.Frame1 = cadre(QStringLiteral("Calibre"), w, twips::rect(120, 360, 735, 855));
     k.Frame1->setFont(policeSerif(6.75));
+    k.Frame1->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"
+                                           "QRadioButton::indicator { width: 9px; height: 9px; }"));
     k.resolution5degre = new QRadioButton(QStringLiteral("0.5°C"), k.Frame1);
     k.resolution5degre->setGeometry(twips::rect(120, 200, 495, 255));
     k.resolution5degre->setFont(policeSerif(6.75));
@@ -202,8 +204,8 @@ QWidget* Enregistreur::createControls()
 void Enregistreur::onLoad()
 {
     m_c->Led->start();
-    const QString chemin = platform::joinPath(m_programme.dossierProgramme,
-                                              QStringLiteral("Calorvue.cfg"));
+    const QString chemin =
+        platform::joinPath(m_programme.dossierProgramme, QStringLiteral("Calorvue.cfg"));
     if (!m_programme.platform.ordinaryFileExists(chemin)) {
         m_programme.selectDir().show();
         return;
@@ -307,7 +309,8 @@ void Enregistreur::ScrollValeur()
     Controles& k = c();
     const int position = k.VScroll1->value();
     k.Ecran1.setScaleTop(position);
-    const float haut = static_cast<float>((HauteurVisible - hauteurGrille()) * position / 1000000.0);
+    const float haut =
+        static_cast<float>((HauteurVisible - hauteurGrille()) * position / 1000000.0);
     k.Reticule.setPosition(0, haut);
 }
 
@@ -366,24 +369,87 @@ void Enregistreur::onCloseRequested()
     unload();
 }
 
-QGroupBox* Enregistreur::Frame1() { return c().Frame1; }
-QGroupBox* Enregistreur::Frame2() { return c().Frame2; }
-QGroupBox* Enregistreur::Frame3() { return c().Frame3; }
-BoutonCouleur* Enregistreur::On_Off() { return c().On_Off; }
-LabelCouleur* Enregistreur::TReel() { return c().TReel; }
-QRadioButton* Enregistreur::resolution5degre() { return c().resolution5degre; }
-QRadioButton* Enregistreur::resolution10degre() { return c().resolution10degre; }
-QPushButton* Enregistreur::boutonTemps() { return c().boutonTemps; }
-LabelCouleur* Enregistreur::Led1() { return c().Led1; }
-QLabel* Enregistreur::lecture() { return c().lecture; }
-QScrollBar* Enregistreur::VScroll1() { return c().VScroll1; }
-PictureSurface& Enregistreur::Ecran1() { return c().Ecran1; }
-ImageElement& Enregistreur::Reticule() { return c().Reticule; }
-ImageElementWidget* Enregistreur::ReticuleWidget() { return c().ReticuleWidget; }
-BoutonCouleur* Enregistreur::BoutonOption() { return c().BoutonOption; }
-PictureSurface& Enregistreur::EcranTemps() { return c().EcranTemps; }
-PictureSurface& Enregistreur::PictureTemps(int) { return c().PictureTemps0; }
-ImageElement& Enregistreur::Image10deg() { return c().Image10deg; }
-ImageElement& Enregistreur::Image5deg() { return c().Image5deg; }
-QTimer* Enregistreur::timerMesure() { return c().timerMesure; }
-QTimer* Enregistreur::Led() { return c().Led; }
+QGroupBox* Enregistreur::Frame1()
+{
+    return c().Frame1;
+}
+QGroupBox* Enregistreur::Frame2()
+{
+    return c().Frame2;
+}
+QGroupBox* Enregistreur::Frame3()
+{
+    return c().Frame3;
+}
+BoutonCouleur* Enregistreur::On_Off()
+{
+    return c().On_Off;
+}
+LabelCouleur* Enregistreur::TReel()
+{
+    return c().TReel;
+}
+QRadioButton* Enregistreur::resolution5degre()
+{
+    return c().resolution5degre;
+}
+QRadioButton* Enregistreur::resolution10degre()
+{
+    return c().resolution10degre;
+}
+QPushButton* Enregistreur::boutonTemps()
+{
+    return c().boutonTemps;
+}
+LabelCouleur* Enregistreur::Led1()
+{
+    return c().Led1;
+}
+QLabel* Enregistreur::lecture()
+{
+    return c().lecture;
+}
+QScrollBar* Enregistreur::VScroll1()
+{
+    return c().VScroll1;
+}
+PictureSurface& Enregistreur::Ecran1()
+{
+    return c().Ecran1;
+}
+ImageElement& Enregistreur::Reticule()
+{
+    return c().Reticule;
+}
+ImageElementWidget* Enregistreur::ReticuleWidget()
+{
+    return c().ReticuleWidget;
+}
+BoutonCouleur* Enregistreur::BoutonOption()
+{
+    return c().BoutonOption;
+}
+PictureSurface& Enregistreur::EcranTemps()
+{
+    return c().EcranTemps;
+}
+PictureSurface& Enregistreur::PictureTemps(int)
+{
+    return c().PictureTemps0;
+}
+ImageElement& Enregistreur::Image10deg()
+{
+    return c().Image10deg;
+}
+ImageElement& Enregistreur::Image5deg()
+{
+    return c().Image5deg;
+}
+QTimer* Enregistreur::timerMesure()
+{
+    return c().timerMesure;
+}
+QTimer* Enregistreur::Led()
+{
+    return c().Led;
+}

@@ -50,8 +50,7 @@ protected:
 
     // Keeps the controls' data until the window's widgets are gone (they are
     // deleted later, and may still refer to it).
-    template <class T>
-    void libererAvecFenetre(std::unique_ptr<T>& controles)
+    template <class T> void libererAvecFenetre(std::unique_ptr<T>& controles)
     {
         T* k = controles.release();
         if (m_window)

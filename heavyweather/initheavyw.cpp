@@ -90,7 +90,19 @@ void InitHeavyW::Timer1_Timer()
     }
 }
 
-QLabel* InitHeavyW::Label1() { return c().Label1; }
-PictureSurface& InitHeavyW::Picture1() { return c().Picture1; }
-PictureSurface& InitHeavyW::Picture2() { return c().Picture2; }
-QTimer* InitHeavyW::Timer1() { return c().Timer1; }
+QLabel* InitHeavyW::Label1()
+{
+    return c().Label1;
+}
+PictureSurface& InitHeavyW::Picture1()
+{
+    return c().Picture1;
+}
+PictureSurface& InitHeavyW::Picture2()
+{
+    return c().Picture2;
+}
+QTimer* InitHeavyW::Timer1()
+{
+    return c().Timer1;
+}

@@ -14,8 +14,8 @@ QStringList fenetresVisibles(const QString& motif)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                   motif});
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                   QStringLiteral("--name"), motif});
     xdotool.waitForFinished(5000);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -72,9 +72,9 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     const QString programme = QDir(racine.path()).filePath(QStringLiteral("programme"));
     QVERIFY(QDir().mkpath(programme));
 
-    QStringList installation{QStringLiteral("--install"), station, QStringLiteral("--dashes-secs"),
-                             QStringLiteral("4"), QStringLiteral("--period"),
-                             QStringLiteral("200")};
+    QStringList installation{QStringLiteral("--install"),     station,
+                             QStringLiteral("--dashes-secs"), QStringLiteral("4"),
+                             QStringLiteral("--period"),      QStringLiteral("200")};
     if (demandesIgnorees > 0)
         installation << QStringLiteral("--ignore-close") << QString::number(demandesIgnorees);
     QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE), installation), 0);

@@ -55,7 +55,10 @@ struct Banc
         return programme->enregistreur();
     }
 
-    static void detruitsDiffere() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void detruitsDiffere()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     QTemporaryDir racine;
     QString station;

@@ -74,10 +74,12 @@ void TestFermeture::chaqueFenetreEstFermeeAvantDeRendreLaMain_data()
 {
     QTest::addColumn<QStringList>("titres");
     QTest::addColumn<int>("demandesPourFermer");
-    QTest::newRow("closes at the first request") << QStringList{QStringLiteral("Heavy Weather")} << 1;
+    QTest::newRow("closes at the first request")
+        << QStringList{QStringLiteral("Heavy Weather")} << 1;
     QTest::newRow("closes at the third") << QStringList{QStringLiteral("HEAVY WEATHER")} << 3;
-    QTest::newRow("two windows")
-        << QStringList{QStringLiteral("Heavy Weather"), QStringLiteral("heavy weather")} << 2;
+    QTest::newRow("two windows") << QStringList{QStringLiteral("Heavy Weather"),
+                                                QStringLiteral("heavy weather")}
+                                 << 2;
 }
 
 void TestFermeture::chaqueFenetreEstFermeeAvantDeRendreLaMain()
