@@ -1,6 +1,7 @@
 #include "app/enregistreur.h"
 
 #include "app/controles.h"
+#include "app/enregistreurcontroles.h"
 #include "app/placeholderforms.h"
 #include "app/programme.h"
 #include "app/twips.h"
@@ -27,16 +28,6 @@ const QString Enregistreur::TitreInitial = QStringLiteral("Calorvue          ");
 
 namespace {
 
-constexpr int Stoppe = 64;
-constexpr int LampeRepos = 128;
-constexpr double HauteurVisible = 105;
-
-// Nearest integer, halves going to the even neighbour.
-double arrondiPair(double v)
-{
-    return std::nearbyint(v);
-}
-
 QGroupBox* cadre(const QString& titre, QWidget* parent, const QRect& geometrie)
 {
     auto* g = new QGroupBox(titre, parent);
@@ -45,34 +36,6 @@ QGroupBox* cadre(const QString& titre, QWidget* parent, const QRect& geometrie)
 }
 
 } // namespace
-
-struct Enregistreur::Controles
-{
-    QWidget* fenetre = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    BoutonCouleur* On_Off = nullptr;
-    LabelCouleur* TReel = nullptr;
-    QRadioButton* resolution5degre = nullptr;
-    QRadioButton* resolution10degre = nullptr;
-    QPushButton* boutonTemps = nullptr;
-    LabelCouleur* Led1 = nullptr;
-    QLabel* lecture = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    BoutonCouleur* BoutonOption = nullptr;
-    QTimer* timerMesure = nullptr;
-    QTimer* Led = nullptr;
-    PictureSurface Ecran1;
-    ImageElement Reticule;
-    PictureSurface EcranTemps;
-    PictureSurface PictureTemps0;
-    ImageElement Image10deg;
-    ImageElement Image5deg;
-    SurfaceWidget* Ecran1Widget = nullptr;
-    ImageElementWidget* ReticuleWidget = nullptr;
-    SurfaceWidget* EcranTempsWidget = nullptr;
-};
 
 Enregistreur::Enregistreur(Programme& programme) : Form(programme) {}
 
@@ -102,7 +65,7 @@ QWidget* Enregistreur::createControls()
     k.Frame3->setToolTip(QStringLiteral("ON/OFF"));
     k.On_Off = new BoutonCouleur(QString(), k.Frame3);
     k.On_Off->setGeometry(twips::rect(0, 120, 135, 255));
-    k.On_Off->setBackColor(Stoppe);
+    k.On_Off->setBackColor(etat::Arrete);
     k.On_Off->setCursor(main);
     k.On_Off->setToolTip(QStringLiteral("On / OFF"));
 
@@ -135,7 +98,7 @@ QWidget* Enregistreur::createControls()
     k.boutonTemps->setToolTip(QStringLiteral("Temps par Division"));
     k.Led1 = new LabelCouleur(QString(), k.Frame2);
     k.Led1->setGeometry(twips::rect(130, 240, 135, 135));
-    k.Led1->setBackColor(LampeRepos);
+    k.Led1->setBackColor(etat::LampeRepos);
     k.Led1->setToolTip(QStringLiteral("Periode acquisition"));
     k.lecture = new QLabel(QStringLiteral("10sec"), k.Frame2);
     k.lecture->setGeometry(twips::rect(260, 215, 375, 255));
@@ -145,8 +108,8 @@ QWidget* Enregistreur::createControls()
     k.VScroll1 = new QScrollBar(Qt::Vertical, w);
     k.VScroll1->setGeometry(twips::rect(960, 120, 135, 1455));
     k.VScroll1->setRange(0, 899);
-    k.VScroll1->setSingleStep(1);
-    k.VScroll1->setPageStep(10);
+    k.VScroll1->setSingleStep(10);
+    k.VScroll1->setPageStep(50);
 
     k.Ecran1.setGeometry(1150, 120, 2820, 1575);
     k.Ecran1.setUnit(PictureSurface::Unit::Pixel);
@@ -161,7 +124,7 @@ QWidget* Enregistreur::createControls()
 
     k.BoutonOption = new BoutonCouleur(QStringLiteral("O"), w);
     k.BoutonOption->setGeometry(twips::rect(960, 1680, 150, 360));
-    k.BoutonOption->setBackColor(Stoppe);
+    k.BoutonOption->setBackColor(etat::Arrete);
     k.BoutonOption->setCursor(main);
     k.BoutonOption->setToolTip(QStringLiteral("Option"));
 
@@ -197,6 +160,9 @@ QWidget* Enregistreur::createControls()
     connect(k.BoutonOption, &QPushButton::clicked, this, &Enregistreur::BoutonOption_Click);
     connect(k.ReticuleWidget, &ImageElementWidget::clicked, this, &Enregistreur::Reticule_Click);
     connect(k.VScroll1, &QScrollBar::valueChanged, this, &Enregistreur::ScrollValeur);
+    connect(k.On_Off, &QPushButton::clicked, this, &Enregistreur::On_Off_Click);
+    connect(k.boutonTemps, &QPushButton::clicked, this, &Enregistreur::boutonTemps_Click);
+    connect(k.timerMesure, &QTimer::timeout, this, &Enregistreur::timerMesure_Timer);
     connect(k.Led, &QTimer::timeout, this, &Enregistreur::Led_Timer);
     return w;
 }
@@ -259,73 +225,6 @@ void Enregistreur::setValeurCapteur(double valeur, bool manquante)
     m_lectureManquante = manquante;
 }
 
-void Enregistreur::capture()
-{
-    m_programme.LireCapteur();
-    ValeurEcran = m_valeurCapteur * EchelleCalibre + OffsetCalibre;
-    nbMesures = static_cast<std::int16_t>(nbMesures + 1);
-}
-
-int Enregistreur::hauteurGrille()
-{
-    const QImage& grille = Reticule().picture();
-    if (!grille.isNull())
-        return grille.height();
-    return resolution == 5 ? 2000 : 1000;
-}
-
-void Enregistreur::ValCalibre()
-{
-    Controles& k = c();
-    if (resolution == 10) {
-        k.resolution10degre->setChecked(true);
-        EchelleCalibre = 10;
-        k.VScroll1->setMaximum(895);
-        k.Reticule.setPicture(k.Image5deg.picture());
-        OffsetCalibre = 300;
-    } else if (resolution == 5) {
-        k.resolution5degre->setChecked(true);
-        EchelleCalibre = 20;
-        k.VScroll1->setMaximum(1895);
-        k.Reticule.setPicture(k.Image10deg.picture());
-        OffsetCalibre = 600;
-    }
-    capture();
-    init_calibre();
-}
-
-void Enregistreur::init_calibre()
-{
-    Controles& k = c();
-    const double h = hauteurGrille();
-    const double position = arrondiPair(h - (ValeurEcran + HauteurVisible * 0.5));
-    const double bornee = std::clamp(position, 0.0, double(k.VScroll1->maximum()));
-    k.VScroll1->setValue(static_cast<int>(bornee));
-    k.Ecran1.setCurrentY(h - ValeurEcran);
-}
-
-void Enregistreur::ScrollValeur()
-{
-    Controles& k = c();
-    const int position = k.VScroll1->value();
-    k.Ecran1.setScaleTop(position);
-    const float haut =
-        static_cast<float>((HauteurVisible - hauteurGrille()) * position / 1000000.0);
-    k.Reticule.setPosition(0, haut);
-}
-
-void Enregistreur::resolution10degre_Click()
-{
-    resolution = 10;
-    ValCalibre();
-}
-
-void Enregistreur::resolution5degre_Click()
-{
-    resolution = 5;
-    ValCalibre();
-}
-
 void Enregistreur::BoutonOption_Click()
 {
     m_programme.formOption().show();
@@ -334,21 +233,6 @@ void Enregistreur::BoutonOption_Click()
 void Enregistreur::Reticule_Click()
 {
     m_programme.about().show();
-}
-
-void Enregistreur::Led_Timer()
-{
-    Controles& k = c();
-    const QString date =
-        m_programme.clock.now().date().toString(m_programme.platform.shortDateFormat());
-    k.fenetre->setWindowTitle(TitreInitial + libelleCapteur + date);
-    k.Led1->setBackColor(LampeRepos);
-    if (m_programme.globals.DemandeArret == 1) {
-        k.boutonTemps->setEnabled(true);
-        k.timerMesure->stop();
-        k.On_Off->setBackColor(Stoppe);
-        m_programme.globals.DemandeArret = 0;
-    }
 }
 
 void Enregistreur::onCloseRequested()

@@ -33,17 +33,27 @@ public:
 
     void ini();
     void LoadHeavyWeather();
+    void start();
     void capture();
     void init_calibre();
+    void raz();
+    void echell_temps();
+    void razMesure();
+    void trace();
     void ScrollValeur();
+    void traceRefresh();
     void ValCalibre();
+    void ValTimer();
 
     // Event handlers.
+    void On_Off_Click();
+    void boutonTemps_Click();
+    void timerMesure_Timer();
+    void Led_Timer();
     void resolution10degre_Click();
     void resolution5degre_Click();
     void BoutonOption_Click();
     void Reticule_Click();
-    void Led_Timer();
 
     // Controls; referring to one loads the window.
     QGroupBox* Frame1();
@@ -71,6 +81,9 @@ public:
     bool keyPreview() const { return m_keyPreview; }
     // Height of the grid picture shown by Reticule, in pixels.
     int hauteurGrille();
+    // Width of the chart in pixels: the number of points it shows.
+    int largeurGraphique();
+    bool enregistre();
 
     // Main-window variables.
     double ValeurEcran = 0;
@@ -88,6 +101,8 @@ public:
     bool ecranPlein = false;
     std::array<double, 1442> histoValeur{};
     std::array<std::int16_t, 1442> histoEchelle{};
+    // Samples whose value text held no number: a gap in the trace.
+    std::array<bool, 1442> histoManquant{};
 
     static const QString TitreInitial;
 
@@ -102,8 +117,13 @@ private:
     std::unique_ptr<Controles> m_c;
     Controles& c();
 
+    void preparerBande();
+    void afficherValeur();
+
     double m_valeurCapteur = 0;
     bool m_lectureManquante = true;
+    // The drawing position of Ecran1 stands on a missing sample.
+    bool m_plumeManquante = false;
     bool m_keyPreview = false;
     bool m_fermeture = false;
 };

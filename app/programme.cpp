@@ -1,5 +1,6 @@
 #include "app/programme.h"
 
+#include "app/dialogarret.h"
 #include "app/enregistreur.h"
 #include "app/placeholderforms.h"
 #include "heavyweather/formfermerexe.h"
@@ -12,11 +13,12 @@ Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
       m_initHeavyW(std::make_unique<InitHeavyW>(*this)),
       m_formFermerExe(std::make_unique<FormFermerExe>(*this)),
       m_selectDir(std::make_unique<SelectDir>(*this)),
-      m_formOption(std::make_unique<FormOption>(*this)), m_about(std::make_unique<About>(*this))
+      m_formOption(std::make_unique<FormOption>(*this)), m_about(std::make_unique<About>(*this)),
+      m_dialogArret(std::make_unique<DialogArret>(*this))
 {
-    for (Form* f : std::initializer_list<Form*>{m_enregistreur.get(), m_initHeavyW.get(),
-                                                m_formFermerExe.get(), m_selectDir.get(),
-                                                m_formOption.get(), m_about.get()})
+    for (Form* f : std::initializer_list<Form*>{
+             m_enregistreur.get(), m_initHeavyW.get(), m_formFermerExe.get(), m_selectDir.get(),
+             m_formOption.get(), m_about.get(), m_dialogArret.get()})
         suivre(*f);
 }
 

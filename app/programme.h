@@ -21,6 +21,7 @@ class FormFermerExe;
 class SelectDir;
 class FormOption;
 class About;
+class DialogArret;
 
 // One run of the program: the program-wide variables, the operating-system
 // services and the single instance of every window. The run ends (termine())
@@ -51,6 +52,7 @@ public:
     SelectDir& selectDir() { return *m_selectDir; }
     FormOption& formOption() { return *m_formOption; }
     About& about() { return *m_about; }
+    DialogArret& dialogArret() { return *m_dialogArret; }
 
     bool aucuneFenetreChargee() const;
 
@@ -67,5 +69,6 @@ private:
     std::unique_ptr<SelectDir> m_selectDir;
     std::unique_ptr<FormOption> m_formOption;
     std::unique_ptr<About> m_about;
+    std::unique_ptr<DialogArret> m_dialogArret;
     QList<Form*> m_fenetres;
 };

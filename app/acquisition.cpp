@@ -1,0 +1,133 @@
+// The acquisition cycle: On/Off, the time-scale button, the two timers.
+#include "app/dialogarret.h"
+#include "app/enregistreur.h"
+#include "app/enregistreurcontroles.h"
+#include "app/placeholderforms.h"
+#include "app/programme.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
+
+#include <QFrame>
+#include <QLocale>
+
+namespace {
+
+struct Echelle
+{
+    const char* bouton;
+    const char* lecture;
+    std::uint8_t decompte;
+    int intervalle;
+};
+
+constexpr Echelle Echelles[] = {
+    {"10mn/Div", "10sec", 0, 10000},
+    {"30mn/Di", "30sec", 0, 30000},
+    {"2h/Div", "2mn", 1, 60000},
+};
+
+} // namespace
+
+bool Enregistreur::enregistre()
+{
+    return On_Off()->backColor() != etat::Arrete;
+}
+
+void Enregistreur::On_Off_Click()
+{
+    Controles& k = c();
+    ValCalibre();
+    if (k.On_Off->backColor() == etat::Arrete) {
+        k.On_Off->setBackColor(etat::Enregistre);
+        k.boutonTemps->setEnabled(false);
+        FormOption& options = m_programme.formOption();
+        options.Frame1()->setEnabled(false);
+        options.CommandOK()->setEnabled(false);
+        razMesure();
+        start();
+    } else {
+        m_programme.platform.beep();
+        setEnabled(false);
+        m_programme.dialogArret().show();
+    }
+}
+
+void Enregistreur::start()
+{
+    Controles& k = c();
+    k.timerMesure->start();
+    premiereMesure = -1;
+    ValTimer();
+    preparerBande();
+}
+
+void Enregistreur::ValTimer()
+{
+    if (modeTemps >= std::size(Echelles))
+        return;
+    const Echelle& e = Echelles[modeTemps];
+    Controles& k = c();
+    k.boutonTemps->setText(QString::fromLatin1(e.bouton));
+    k.lecture->setText(QString::fromLatin1(e.lecture));
+    decompteMesure = e.decompte;
+    k.timerMesure->setInterval(e.intervalle);
+}
+
+void Enregistreur::boutonTemps_Click()
+{
+    modeTemps = static_cast<std::uint8_t>(modeTemps + 1);
+    if (modeTemps == 3)
+        modeTemps = 0;
+    ValTimer();
+}
+
+void Enregistreur::capture()
+{
+    m_programme.LireCapteur();
+    ValeurEcran = m_valeurCapteur * EchelleCalibre + OffsetCalibre;
+    nbMesures = static_cast<std::int16_t>(nbMesures + 1);
+}
+
+void Enregistreur::timerMesure_Timer()
+{
+    Controles& k = c();
+    const bool deuxMinutes = k.lecture->text() == QLatin1String("2mn");
+    if (decompteMesure == 0 || premiereMesure != 0) {
+        echell_temps();
+        capture();
+        trace();
+        afficherValeur();
+        k.Led1->setBackColor(etat::LampeMesure);
+        decompteMesure = deuxMinutes ? 2 : 0;
+    }
+    if (deuxMinutes)
+        decompteMesure = static_cast<std::uint8_t>(decompteMesure - 1);
+    premiereMesure = 0;
+}
+
+void Enregistreur::afficherValeur()
+{
+    if (m_lectureManquante) {
+        TReel()->setText(QStringLiteral("--.-"));
+        return;
+    }
+    QString texte = QString::number(m_valeurCapteur, 'g', 15);
+    texte.replace(QLatin1Char('.'), m_programme.platform.decimalSeparator());
+    TReel()->setText(texte);
+}
+
+void Enregistreur::Led_Timer()
+{
+    Controles& k = c();
+    const QString date =
+        m_programme.clock.now().date().toString(m_programme.platform.shortDateFormat());
+    k.fenetre->setWindowTitle(TitreInitial + libelleCapteur + date);
+    traceRefresh();
+    k.Led1->setBackColor(etat::LampeRepos);
+    if (m_programme.globals.DemandeArret == 1) {
+        k.boutonTemps->setEnabled(true);
+        k.timerMesure->stop();
+        k.On_Off->setBackColor(etat::Arrete);
+        m_programme.globals.DemandeArret = 0;
+    }
+}
