@@ -5,6 +5,7 @@
 #include "app/placeholderforms.h"
 #include "app/programme.h"
 #include "app/twips.h"
+#include "chart/grilles.h"
 #include "chart/surfacewidget.h"
 #include "config/configfile.h"
 #include "heavyweather/formfermerexe.h"
@@ -143,6 +144,10 @@ QWidget* Enregistreur::createControls()
     k.EcranTempsWidget = new SurfaceWidget(&k.EcranTemps, w);
     k.EcranTempsWidget->addSurfaceWidget(&k.PictureTemps0);
 
+    static const QImage grille05 = grilleDemiDegre();
+    static const QImage grille1 = grilleUnDegre();
+    k.Image10deg.setPicture(grille05);
+    k.Image5deg.setPicture(grille1);
     k.Image10deg.setVisible(false);
     k.Image10deg.setPosition(1440, 2040);
     k.Image5deg.setVisible(false);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,6 +19,25 @@ QStringList fenetresVisibles(const QString& motif)
                    QStringLiteral("--name"), motif});
     xdotool.waitForFinished(5000);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QImage capture(const QString& fenetre)
+{
+    QProcess import;
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), fenetre, QStringLiteral("png:-")});
+    import.waitForFinished(10000);
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+int pixelsDeCouleur(const QImage& image, const QRect& zone, const QColor& couleur)
+{
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            if (image.pixelColor(x, y) == couleur)
+                ++n;
+    return n;
 }
 
 QString lire(const QString& chemin)
@@ -119,17 +139,35 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreAttente).isEmpty(), 5000);
     QCOMPARE(m_systeme->findWindows(QStringLiteral("heavy weather")).size(), 1);
 
-    const QString captures = qEnvironmentVariable("CALORVUE_SCREENSHOTS");
-    if (!captures.isEmpty() && demandesIgnorees == 0) {
-        QTest::qWait(1500);
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"),
-                           QDir(captures).filePath(QStringLiteral("demarrage.png"))});
+    const QStringList principale = fenetresVisibles(TitrePrincipal);
+    QCOMPARE(principale.size(), 1);
+    if (demandesIgnorees == 0) {
+        // A click on On_Off records: the first sample comes one period (10 s) later.
+        const QRect valeur(24, 8, 33, 17);
+        const QRect graphique(77, 8, 188, 105);
+        const QColor vert(0, 128, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!capture(principale.first()).isNull(), 5000);
+        const QImage avant = capture(principale.first());
+        QCOMPARE(pixelsDeCouleur(avant, graphique, vert), 0);
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                           principale.first(), QStringLiteral("14"), QStringLiteral("16"),
+                           QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY_WITH_TIMEOUT(pixelsDeCouleur(capture(principale.first()), graphique, vert) > 0,
+                                 15000);
+        QVERIFY(capture(principale.first()).copy(valeur) != avant.copy(valeur));
+
+        const QString captures = qEnvironmentVariable("CALORVUE_SCREENSHOTS");
+        const int duree = qEnvironmentVariableIntValue("CALORVUE_SCREENSHOT_SECONDS");
+        if (!captures.isEmpty()) {
+            QTest::qWait(duree * 1000);
+            QProcess::execute(QStringLiteral("import"),
+                              {QStringLiteral("-window"), principale.first(),
+                               QDir(captures).filePath(QStringLiteral("enregistrement.png"))});
+        }
     }
 
     // Closing the main window closes the station, then the program ends.
-    const QStringList principale = fenetresVisibles(TitrePrincipal);
-    QCOMPARE(principale.size(), 1);
     m_systeme->requestClose(principale.first().toUInt());
     if (demandesIgnorees > 0) {
         QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 5000);
