@@ -1,7 +1,10 @@
 #include "app/dialogarret.h"
 
 #include "app/enregistreur.h"
-#include "app/placeholderforms.h"
+#include "about/about.h"
+#include "config/formoption.h"
+#include "heavyweather/dialogweb.h"
+#include "heavyweather/selectdir.h"
 #include "app/programme.h"
 #include "app/twips.h"
 

@@ -2,7 +2,10 @@
 
 #include "app/controles.h"
 #include "app/enregistreurcontroles.h"
-#include "app/placeholderforms.h"
+#include "about/about.h"
+#include "config/formoption.h"
+#include "heavyweather/dialogweb.h"
+#include "heavyweather/selectdir.h"
 #include "app/programme.h"
 #include "app/twips.h"
 #include "chart/grilles.h"

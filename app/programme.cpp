@@ -2,7 +2,10 @@
 
 #include "app/dialogarret.h"
 #include "app/enregistreur.h"
-#include "app/placeholderforms.h"
+#include "about/about.h"
+#include "config/formoption.h"
+#include "heavyweather/dialogweb.h"
+#include "heavyweather/selectdir.h"
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
 
@@ -14,11 +17,12 @@ Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
       m_formFermerExe(std::make_unique<FormFermerExe>(*this)),
       m_selectDir(std::make_unique<SelectDir>(*this)),
       m_formOption(std::make_unique<FormOption>(*this)), m_about(std::make_unique<About>(*this)),
-      m_dialogArret(std::make_unique<DialogArret>(*this))
+      m_dialogArret(std::make_unique<DialogArret>(*this)),
+      m_dialogWeb(std::make_unique<DialogWeb>(*this))
 {
     for (Form* f : std::initializer_list<Form*>{
              m_enregistreur.get(), m_initHeavyW.get(), m_formFermerExe.get(), m_selectDir.get(),
-             m_formOption.get(), m_about.get(), m_dialogArret.get()})
+             m_formOption.get(), m_about.get(), m_dialogArret.get(), m_dialogWeb.get()})
         suivre(*f);
 }
 

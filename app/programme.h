@@ -22,6 +22,7 @@ class SelectDir;
 class FormOption;
 class About;
 class DialogArret;
+class DialogWeb;
 
 // One run of the program: the program-wide variables, the operating-system
 // services and the single instance of every window. The run ends (termine())
@@ -53,6 +54,7 @@ public:
     FormOption& formOption() { return *m_formOption; }
     About& about() { return *m_about; }
     DialogArret& dialogArret() { return *m_dialogArret; }
+    DialogWeb& dialogWeb() { return *m_dialogWeb; }
 
     bool aucuneFenetreChargee() const;
 
@@ -70,5 +72,6 @@ private:
     std::unique_ptr<FormOption> m_formOption;
     std::unique_ptr<About> m_about;
     std::unique_ptr<DialogArret> m_dialogArret;
+    std::unique_ptr<DialogWeb> m_dialogWeb;
     QList<Form*> m_fenetres;
 };

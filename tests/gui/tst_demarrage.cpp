@@ -2,7 +2,10 @@
 #include "banc.h"
 
 #include "app/controles.h"
-#include "app/placeholderforms.h"
+#include "about/about.h"
+#include "config/formoption.h"
+#include "heavyweather/dialogweb.h"
+#include "heavyweather/selectdir.h"
 #include "chart/surfacewidget.h"
 #include "heavyweather/initheavyw.h"
 

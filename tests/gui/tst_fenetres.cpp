@@ -1,7 +1,10 @@
 // One object per window for the whole run; controls only while it is loaded.
 #include "banc.h"
 
-#include "app/placeholderforms.h"
+#include "about/about.h"
+#include "config/formoption.h"
+#include "heavyweather/dialogweb.h"
+#include "heavyweather/selectdir.h"
 #include "heavyweather/initheavyw.h"
 
 #include <QLabel>

@@ -1,7 +1,10 @@
 // Closing the program: Heavy Weather is asked to close, at a steady pace, until it is gone.
 #include "banc.h"
 
-#include "app/placeholderforms.h"
+#include "about/about.h"
+#include "config/formoption.h"
+#include "heavyweather/dialogweb.h"
+#include "heavyweather/selectdir.h"
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
 
