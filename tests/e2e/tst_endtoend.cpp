@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 QStringList fenetresVisibles(const QString& motif)
@@ -92,9 +94,17 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     const QString programme = QDir(racine.path()).filePath(QStringLiteral("programme"));
     QVERIFY(QDir().mkpath(programme));
 
-    QStringList installation{QStringLiteral("--install"),     station,
-                             QStringLiteral("--dashes-secs"), QStringLiteral("4"),
-                             QStringLiteral("--period"),      QStringLiteral("200")};
+    // A steady 21.3 °C lies between two grid lines, so the first segments show;
+    // for the screenshot, a temperature that changes every 5 s.
+    const bool captures = !qEnvironmentVariableIsEmpty("CALORVUE_SCREENSHOTS");
+    QStringList valeurs;
+    for (int i = 0; i < (captures ? 400 : 1); ++i)
+        valeurs << QString::number(21.3 + 2.4 * std::sin(i / 15.0), 'f', 1);
+    QStringList installation{
+        QStringLiteral("--install"),     station,
+        QStringLiteral("--dashes-secs"), QStringLiteral("4"),
+        QStringLiteral("--period"),      captures ? QStringLiteral("5000") : QStringLiteral("200"),
+        QStringLiteral("--script"),      valeurs.join(QLatin1Char(','))};
     if (demandesIgnorees > 0)
         installation << QStringLiteral("--ignore-close") << QString::number(demandesIgnorees);
     QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE), installation), 0);
@@ -154,16 +164,17 @@ void TestBoutEnBout::demarrageAttenteFermeture()
                            principale.first(), QStringLiteral("14"), QStringLiteral("16"),
                            QStringLiteral("click"), QStringLiteral("1")});
         QTRY_VERIFY_WITH_TIMEOUT(pixelsDeCouleur(capture(principale.first()), graphique, vert) > 0,
-                                 15000);
+                                 25000);
         QVERIFY(capture(principale.first()).copy(valeur) != avant.copy(valeur));
 
-        const QString captures = qEnvironmentVariable("CALORVUE_SCREENSHOTS");
+        const QString dossierCaptures = qEnvironmentVariable("CALORVUE_SCREENSHOTS");
         const int duree = qEnvironmentVariableIntValue("CALORVUE_SCREENSHOT_SECONDS");
-        if (!captures.isEmpty()) {
+        if (captures) {
             QTest::qWait(duree * 1000);
-            QProcess::execute(QStringLiteral("import"),
-                              {QStringLiteral("-window"), principale.first(),
-                               QDir(captures).filePath(QStringLiteral("enregistrement.png"))});
+            QProcess::execute(
+                QStringLiteral("import"),
+                {QStringLiteral("-window"), principale.first(),
+                 QDir(dossierCaptures).filePath(QStringLiteral("enregistrement.png"))});
         }
     }
 
