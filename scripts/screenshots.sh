@@ -9,7 +9,7 @@ build="$root/build-tests"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build" --target tst_endtoend
 out=$(mktemp -d)
-CALORVUE_E2E_WM=1 CALORVUE_SCREENSHOTS="$out" CALORVUE_SCREENSHOT_SECONDS="${1:-600}" \
+QTEST_FUNCTION_TIMEOUT=7200000 CALORVUE_E2E_WM=1 CALORVUE_SCREENSHOTS="$out" CALORVUE_SCREENSHOT_SECONDS="${1:-600}" \
     "$root/tests/support/with-xvfb.sh" --wm "$build/tests/e2e/tst_endtoend" \
     demarrageAttenteFermeture:"closes at once"
 cp "$out/enregistrement.png" "$root/docs/calorvue.png"
