@@ -7,6 +7,7 @@
 #include "heavyweather/selectdir.h"
 #include "app/programme.h"
 #include "app/twips.h"
+#include "resources/icones.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -19,6 +20,7 @@ QWidget* DialogArret::createControls()
 {
     auto* w = new QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     w->setWindowTitle(QStringLiteral("Calorvue"));
+    w->setWindowIcon(iconeProgramme());
     w->setFixedSize(twips::taille(4215, 1380));
 
     auto* image = new QLabel(w);

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/messageboxes.h"
 #include "platform/platform.h"
+#include "resources/icones.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -61,6 +62,7 @@ QWidget* Enregistreur::createControls()
     auto* w = new QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     k.fenetre = w;
     w->setWindowTitle(TitreInitial);
+    w->setWindowIcon(iconeProgramme());
     w->setFixedSize(twips::taille(4065, 2160));
     const QCursor main(Qt::PointingHandCursor);
 

@@ -2,6 +2,7 @@
 #include "app/widgetmessageboxes.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "resources/icones.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(iconeProgramme());
     const std::unique_ptr<platform::Platform> systeme = platform::createPlatform();
     platform::SystemClock horloge;
     WidgetMessageBoxes messages;

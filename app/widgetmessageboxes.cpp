@@ -20,6 +20,9 @@ platform::MessageBoxes::Answer WidgetMessageBoxes::show(Icon icon, Buttons butto
     case Icon::Question:
         qicon = QMessageBox::Question;
         break;
+    case Icon::NoIcon:
+        qicon = QMessageBox::NoIcon;
+        break;
     }
     QMessageBox box(qicon, title, text, QMessageBox::NoButton);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

@@ -49,14 +49,15 @@ void Enregistreur::ValCalibre()
     if (resolution == 10) {
         k.resolution10degre->setChecked(true);
         EchelleCalibre = 10;
-        k.VScroll1->setMaximum(895);
+        // The grid first: lowering the maximum may move the position and redraw.
         k.Reticule.setPicture(k.Image5deg.picture());
+        k.VScroll1->setMaximum(895);
         OffsetCalibre = 300;
     } else if (resolution == 5) {
         k.resolution5degre->setChecked(true);
         EchelleCalibre = 20;
-        k.VScroll1->setMaximum(1895);
         k.Reticule.setPicture(k.Image10deg.picture());
+        k.VScroll1->setMaximum(1895);
         OffsetCalibre = 600;
     }
     capture();

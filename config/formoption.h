@@ -2,23 +2,78 @@
 
 #include "app/form.h"
 
-class QFrame;
-class QPushButton;
+#include <QGroupBox>
+#include <QPushButton>
 
-// Options dialog: the followed sensor.
+class QAction;
+class QCheckBox;
+class QMenuBar;
+class QRadioButton;
+
+// Options dialog: the followed temperature and the reset of the configuration.
+// OK stays disabled while recording, while the main window runs without a
+// sensor, and as long as neither temperature is chosen. Closing it from its
+// title bar acts as Annuler. The other sensors, interfaces and menu items are
+// shown but do nothing.
 class FormOption : public Form
 {
     Q_OBJECT
 public:
     using Form::Form;
-    QFrame* Frame1();
+
+    // Event handlers.
+    void Temp_OUT_Click();
+    void Temp_IN_Click();
+    void CommandOK_Click();
+    void CommandAnnuler_Click();
+    void aide_Click();
+    void menabout_Click();
+
+    // Controls; referring to one loads the window. The inert ones carry their
+    // design name as object name.
+    QGroupBox* Frame1();
+    QGroupBox* Frame2();
+    QGroupBox* Frame3();
+    QRadioButton* Temp_OUT();
+    QRadioButton* Temp_IN();
+    QCheckBox* CheckRaz();
     QPushButton* CommandOK();
+    QPushButton* CommandAnnuler();
+    QMenuBar* menus();
+    QAction* aide();
+    QAction* menabout();
+    // The area under the menu bar, where the design's positions count from.
+    QWidget* zoneClient();
 
 protected:
     QWidget* createControls() override;
+    void onLoad() override;
     void onUnload() override;
+    void onCloseRequested() override { CommandAnnuler_Click(); }
 
 private:
-    QFrame* m_frame1 = nullptr;
-    QPushButton* m_commandOK = nullptr;
+    struct Controles
+    {
+        QWidget* zoneClient = nullptr;
+        QMenuBar* menus = nullptr;
+        QAction* aide = nullptr;
+        QAction* menabout = nullptr;
+        QGroupBox* Frame1 = nullptr;
+        QGroupBox* Frame2 = nullptr;
+        QGroupBox* Frame3 = nullptr;
+        QRadioButton* Temp_OUT = nullptr;
+        QRadioButton* Temp_IN = nullptr;
+        QCheckBox* CheckRaz = nullptr;
+        QPushButton* CommandOK = nullptr;
+        QPushButton* CommandAnnuler = nullptr;
+    };
+    Controles m_c;
+    Controles& c();
+
+    void menuBarre(QWidget* fenetre);
+    // The help page, beside the program.
+    QString cheminAide() const;
+    bool capteurChoisi() const;
+    void majOK();
+    void reinitialiser();
 };

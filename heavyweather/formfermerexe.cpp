@@ -4,6 +4,7 @@
 #include "app/enregistreur.h"
 #include "app/programme.h"
 #include "app/twips.h"
+#include "resources/icones.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -23,6 +24,7 @@ QWidget* FormFermerExe::createControls()
 {
     auto* w = new QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     w->setWindowTitle(QStringLiteral("Calorvue "));
+    w->setWindowIcon(iconeProgramme());
     w->setFixedSize(twips::taille(3495, 855));
     m_label1 = new QLabel(QStringLiteral("Fermeture Heavy Weather"), w);
     m_label1->setGeometry(twips::rect(120, 240, 3255, 375));

@@ -8,7 +8,7 @@ namespace platform {
 class MessageBoxes
 {
 public:
-    enum class Icon { Information, Warning, Critical, Question };
+    enum class Icon { Information, Warning, Critical, Question, NoIcon };
     enum class Buttons { Ok, OkCancel };
     enum class Answer { Ok, Cancel };
 

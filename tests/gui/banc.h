@@ -2,6 +2,7 @@
 
 #include "app/enregistreur.h"
 #include "app/programme.h"
+#include "heavyweather/initheavyw.h"
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakemessageboxes.h"
 #include "platform/fake/fakeplatform.h"
@@ -9,8 +10,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
+
+// Pixels of `image` inside `zone` (the whole image when empty) of colour `couleur`.
+inline int compterPixels(const QImage& image, QRgb couleur, QRect zone = {})
+{
+    if (zone.isEmpty())
+        zone = image.rect();
+    zone &= image.rect();
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            n += image.pixel(x, y) == couleur;
+    return n;
+}
 
 // A program folder and a station folder of their own, the recording fakes of
 // the operating system, and one run of the program on them.
@@ -33,12 +48,31 @@ struct Banc
                           "\"\r\n\"Calorvue Vell\"\r\n\"" + section + "\"\r\n");
     }
 
+    static QByteArray contenuValeur(const QByteArray& valeur, const QByteArray& section)
+    {
+        return "\r\n[header]\r\nprogramm_name=\"Heavy Weather\"\r\n[" + section + "]\r\ndeg_C=\"" +
+               valeur + "\"\r\ndeg_F=\"70.7\"\r\n";
+    }
+
     void ecrireValeur(const QByteArray& valeur, const QByteArray& section = "outdoor_temperature")
     {
         ecrireFichier(QDir(station).filePath(QStringLiteral("currdat.lst")),
-                      "\r\n[header]\r\nprogramm_name=\"Heavy Weather\"\r\n[" + section +
-                          "]\r\ndeg_C=\"" + valeur + "\"\r\ndeg_F=\"70.7\"\r\n");
+                      contenuValeur(valeur, section));
     }
+
+    // As ecrireValeur, rewriting the file in place: much faster than emptying it
+    // first on file systems that flush a file emptied and written again.
+    void remplacerValeur(const QByteArray& valeur,
+                         const QByteArray& section = "outdoor_temperature")
+    {
+        QFile f(QDir(station).filePath(QStringLiteral("currdat.lst")));
+        f.open(QIODevice::ReadWrite);
+        const QByteArray contenu = contenuValeur(valeur, section);
+        f.write(contenu);
+        f.resize(contenu.size());
+    }
+
+    void supprimerValeur() { QFile::remove(QDir(station).filePath(QStringLiteral("currdat.lst"))); }
 
     static void ecrireFichier(const QString& chemin, const QByteArray& contenu)
     {
@@ -53,6 +87,17 @@ struct Banc
         programme->demarrer();
         programme->enregistreur().Led()->stop();
         return programme->enregistreur();
+    }
+
+    // Starts the program on `valeur` and ends the start-up wait: the main window
+    // is shown, stopped, at 1 °C, centred on that value.
+    Enregistreur& pret(const QByteArray& valeur, const QByteArray& section = "outdoor_temperature")
+    {
+        ecrireConfig(section);
+        ecrireValeur(valeur, section);
+        Enregistreur& fenetre = demarrer();
+        programme->initHeavyW().Timer1_Timer();
+        return fenetre;
     }
 
     static void detruitsDiffere()

@@ -1,0 +1,206 @@
+#include "heavyweather/listedossiers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+QString cheminAbsolu(const QString& chemin)
+{
+    return QDir::cleanPath(QFileInfo(chemin).absoluteFilePath());
+}
+
+bool contient(const QString& racine, const QString& chemin)
+{
+    if (chemin == racine)
+        return true;
+    const QString prefixe = racine.endsWith(QLatin1Char('/')) ? racine : racine + QLatin1Char('/');
+    return chemin.startsWith(prefixe);
+}
+
+QString dossierWine()
+{
+    const QString prefixe = qEnvironmentVariable("WINEPREFIX");
+    if (!prefixe.isEmpty())
+        return prefixe;
+    return QDir(QDir::homePath()).filePath(QStringLiteral(".wine"));
+}
+
+// Shifts each entry right by its depth.
+class Retrait : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static constexpr int Pas = 12;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem decale = option;
+        decale.rect.setLeft(option.rect.left() + decalage(index));
+        QStyledItemDelegate::paint(painter, decale, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(decalage(index), 0);
+    }
+
+private:
+    static int decalage(const QModelIndex& index)
+    {
+        return Pas * index.data(ListeDossiers::RoleNiveau).toInt();
+    }
+};
+
+} // namespace
+
+ListeLecteurs::ListeLecteurs(QList<Lecteur> lecteurs, QWidget* parent)
+    : QComboBox(parent), m_lecteurs(std::move(lecteurs))
+{
+    for (const Lecteur& l : std::as_const(m_lecteurs))
+        addItem(l.libelle.isEmpty() ? l.nom : QStringLiteral("%1 [%2]").arg(l.nom, l.libelle));
+    connect(this, &QComboBox::currentIndexChanged, this, &ListeLecteurs::changed);
+}
+
+QList<Lecteur> ListeLecteurs::lecteursDuSysteme()
+{
+    const QString racine = QDir::rootPath();
+    QList<Lecteur> lecteurs{{racine, racine, {}}};
+    const QString driveC = cheminAbsolu(QDir(dossierWine()).filePath(QStringLiteral("drive_c")));
+    if (QFileInfo(driveC).isDir())
+        lecteurs.append({QStringLiteral("c:"), driveC, QStringLiteral("Wine")});
+
+    QList<Lecteur> volumes;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString dossier = volume.rootPath();
+        if (!volume.isValid() || !volume.isReady() || dossier == racine ||
+            !QFileInfo(dossier).isDir())
+            continue;
+        const bool connu = std::any_of(volumes.cbegin(), volumes.cend(),
+                                       [&](const Lecteur& l) { return l.racine == dossier; });
+        if (!connu)
+            volumes.append({dossier, dossier, volume.name()});
+    }
+    std::sort(volumes.begin(), volumes.end(),
+              [](const Lecteur& a, const Lecteur& b) { return a.racine < b.racine; });
+    return lecteurs + volumes;
+}
+
+QString ListeLecteurs::drive() const
+{
+    const int i = currentIndex();
+    return i < 0 ? QString() : m_lecteurs[i].nom;
+}
+
+QString ListeLecteurs::racine() const
+{
+    const int i = currentIndex();
+    return i < 0 ? QString() : m_lecteurs[i].racine;
+}
+
+bool ListeLecteurs::setDrive(const QString& nom)
+{
+    QString cherche = nom;
+    if (cherche.size() == 1 && cherche.at(0).isLetter())
+        cherche += QLatin1Char(':');
+    for (int i = 0; i < m_lecteurs.size(); ++i) {
+        if (m_lecteurs[i].nom.compare(cherche, Qt::CaseInsensitive) == 0) {
+            setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+int ListeLecteurs::lecteurDe(const QString& chemin) const
+{
+    const QString absolu = cheminAbsolu(chemin);
+    int trouve = -1;
+    for (int i = 0; i < m_lecteurs.size(); ++i) {
+        const QString& racine = m_lecteurs[i].racine;
+        if (contient(racine, absolu) &&
+            (trouve < 0 || racine.size() > m_lecteurs[trouve].racine.size()))
+            trouve = i;
+    }
+    return trouve;
+}
+
+ListeDossiers::ListeDossiers(QWidget* parent) : QListWidget(parent)
+{
+    setItemDelegate(new Retrait(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this, &ListeDossiers::ouvrir);
+}
+
+bool ListeDossiers::setPath(const QString& chemin)
+{
+    if (chemin.isEmpty() || !QFileInfo(chemin).isDir())
+        return false;
+    const QString absolu = cheminAbsolu(chemin);
+    const bool change = absolu != m_chemin;
+    m_chemin = absolu;
+    refresh();
+    if (change)
+        emit changed();
+    return true;
+}
+
+void ListeDossiers::refresh()
+{
+    clear();
+    if (m_chemin.isEmpty())
+        return;
+
+    QStringList ancetres;
+    for (QString dossier = m_chemin;;) {
+        ancetres.prepend(dossier);
+        const QString parent = QFileInfo(dossier).path();
+        if (QDir(dossier).isRoot() || parent == dossier)
+            break;
+        dossier = parent;
+    }
+
+    const QIcon ouvert = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon ferme = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    auto ajouter = [this](const QIcon& icone, const QString& dossier, int niveau) {
+        const QString nom = QDir(dossier).isRoot() ? QDir::toNativeSeparators(dossier)
+                                                   : QFileInfo(dossier).fileName();
+        auto* element = new QListWidgetItem(icone, nom, this);
+        element->setData(RoleChemin, dossier);
+        element->setData(RoleNiveau, niveau);
+        return element;
+    };
+
+    for (int niveau = 0; niveau < ancetres.size(); ++niveau)
+        ajouter(ouvert, ancetres[niveau], niveau);
+    setCurrentRow(count() - 1);
+
+    const QDir dossier(m_chemin);
+    const QStringList sousDossiers = dossier.entryList(
+        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    for (const QString& nom : sousDossiers)
+        ajouter(ferme, dossier.filePath(nom), int(ancetres.size()));
+}
+
+void ListeDossiers::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        ouvrir(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void ListeDossiers::ouvrir(QListWidgetItem* element)
+{
+    if (element)
+        setPath(element->data(RoleChemin).toString());
+}
