@@ -12,15 +12,15 @@ cmake --build "$build" --target calorvue station-simulator
 
 station="$build/demo-station"
 if [ ! -x "$station/heavy weather.exe" ]; then
-    "$build/station-simulator" --install "$station"
-fi
-config="$build/Calorvue.cfg"
-if [ ! -e "$config" ]; then
-    printf '"NE PAS MODIFIER CE FICHIER","%s"\r\n"Calorvue Vell"\r\n"outdoor_temperature"\r\n' \
-        "$station" >"$config"
+    "$build/station-simulator" --install "$station" --with-data
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Aucun écran graphique (DISPLAY) : lancez Calorvue depuis une session graphique." >&2
     exit 1
 fi
+if [ ! -e "$build/Calorvue.cfg" ]; then
+    echo "Premier démarrage : dans la liste des dossiers, ouvrez « $station »."
+fi
+# The folder list of the installation dialog opens on the current folder.
+cd "$build"
 exec "$build/calorvue"

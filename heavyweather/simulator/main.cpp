@@ -30,6 +30,10 @@ void preparer(QCommandLineParser& analyseur)
         QStringLiteral("Copie le programme dans <dossier> sous le nom \"heavy weather.exe\", "
                        "y écrit les réglages donnés dans simulateur.ini, puis s'arrête."),
         QStringLiteral("dossier")));
+    analyseur.addOption(QCommandLineOption(
+        QStringLiteral("with-data"),
+        QStringLiteral("Avec --install : écrit aussi un currdat.lst encore sans relevé, comme "
+                       "celui d'une station qui a déjà fonctionné.")));
     for (const Reglage& r : reglagesConnus()) {
         const QString nom = QString::fromLatin1(r.option);
         const QString aide = QString::fromUtf8(r.aide) +
@@ -59,7 +63,7 @@ int echec(const QString& message)
     return 2;
 }
 
-int installer(const QString& dossier, const Reglages& reglages)
+int installer(const QString& dossier, const Reglages& reglages, bool avecDonnees)
 {
     QString erreur;
     if (!interpreterReglages(reglages, &erreur))
@@ -87,6 +91,11 @@ int installer(const QString& dossier, const Reglages& reglages)
                          .arg(QDir::toNativeSeparators(cible)));
     if (!ecrireReglages(QDir(dossier).filePath(NomReglages), reglages, &erreur))
         return echec(erreur);
+    if (avecDonnees && !QFileInfo::exists(QDir(dossier).filePath(QStringLiteral("currdat.lst")))) {
+        const std::optional<OptionsStation> options = interpreterReglages(reglages, &erreur);
+        Station station(dossier, *options);
+        station.demarrer();
+    }
     return 0;
 }
 
@@ -140,7 +149,8 @@ int main(int argc, char* argv[])
         if (!analyseur.positionalArguments().isEmpty())
             return echec(QStringLiteral("argument inattendu : %1")
                              .arg(analyseur.positionalArguments().constFirst()));
-        return installer(analyseur.value(QStringLiteral("install")), reglagesDonnes(analyseur));
+        return installer(analyseur.value(QStringLiteral("install")), reglagesDonnes(analyseur),
+                         analyseur.isSet(QStringLiteral("with-data")));
     }
 
     QApplication application(argc, argv);
