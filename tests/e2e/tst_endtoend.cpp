@@ -53,7 +53,7 @@ QString lire(const QString& chemin)
 // The wait window and the closing notice are both titled "Calorvue "; the main
 // window's title starts with the name and ten spaces.
 const QString TitreAttente = QStringLiteral("^Calorvue $");
-const QString TitrePrincipal = QStringLiteral("^Calorvue {10}");
+const QString TitrePrincipal = QStringLiteral("^Calorvue {10}([^ ]|$)");
 
 } // namespace
 
