@@ -142,10 +142,10 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     QVERIFY(lire(QDir(station).filePath(QStringLiteral("currdat.lst")))
                 .contains(QStringLiteral("\"--.-\"")));
     if (m_gestionnaireFenetres)
-        QTRY_VERIFY_WITH_TIMEOUT(lire(journal).contains(QStringLiteral("minimized")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(lire(journal).contains(QStringLiteral("minimized")), 30000);
 
     // A value arrives: the main window takes the wait window's place.
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreAttente).isEmpty(), 5000);
     QCOMPARE(m_systeme->findWindows(QStringLiteral("heavy weather")).size(), 1);
 

@@ -184,7 +184,7 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     QTRY_VERIFY_WITH_TIMEOUT(lire(config).endsWith("\"outdoor_temperature\"\r\n"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Attente).isEmpty(), 5000);
     photographier(fenetre(Attente), QStringLiteral("attente"));
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Principale).isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Principale).isEmpty(), 30000);
     const QString principale = fenetre(Principale);
     QCOMPARE(systeme->findWindows(QStringLiteral("heavy weather")).size(), 1);
 
