@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot from the running program under Xvfb: the
-# program records from the demo station for SECONDS (default 600) first.
+# Takes the screenshots of the docs from the running program under Xvfb: every
+# window along a first start (docs/fenetres/), and the main window after it has
+# recorded from the demo station for SECONDS (default 600) (docs/calorvue.png).
 # Usage: scripts/screenshots.sh [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-tests"
 "$root/scripts/deps.sh" --tests
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" --target tst_endtoend
+cmake --build "$build" --target tst_endtoend tst_premierdemarrage
 out=$(mktemp -d)
-QTEST_FUNCTION_TIMEOUT=7200000 CALORVUE_E2E_WM=1 CALORVUE_SCREENSHOTS="$out" CALORVUE_SCREENSHOT_SECONDS="${1:-600}" \
+trap 'rm -rf "$out"' EXIT
+export QTEST_FUNCTION_TIMEOUT=7200000 CALORVUE_E2E_WM=1 CALORVUE_SCREENSHOTS="$out"
+"$root/tests/support/with-xvfb.sh" --wm "$build/tests/e2e/tst_premierdemarrage"
+"$root/tests/support/with-xvfb.sh" --wm "$build/tests/e2e/tst_endtoend" \
+    demarrageAttenteFermeture:"ignores two close requests"
+CALORVUE_SCREENSHOT_SECONDS="${1:-600}" \
     "$root/tests/support/with-xvfb.sh" --wm "$build/tests/e2e/tst_endtoend" \
     demarrageAttenteFermeture:"closes at once"
+mkdir -p "$root/docs/fenetres"
 cp "$out/enregistrement.png" "$root/docs/calorvue.png"
-rm -rf "$out"
-echo "docs/calorvue.png"
+for f in installation fichier-absent installation-choisie options attente principale \
+    a-propos arret fermeture; do
+    cp "$out/$f.png" "$root/docs/fenetres/$f.png"
+done
+echo "docs/calorvue.png docs/fenetres/"

@@ -182,6 +182,11 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     m_systeme->requestClose(principale.first().toUInt());
     if (demandesIgnorees > 0) {
         QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 5000);
+        if (captures)
+            QProcess::execute(QStringLiteral("import"),
+                              {QStringLiteral("-window"), fenetresVisibles(TitreAttente).first(),
+                               QDir(qEnvironmentVariable("CALORVUE_SCREENSHOTS"))
+                                   .filePath(QStringLiteral("fermeture.png"))});
         QTRY_VERIFY_WITH_TIMEOUT(
             lire(journal).contains(QStringLiteral("close-ignored %1").arg(demandesIgnorees)),
             10000);
