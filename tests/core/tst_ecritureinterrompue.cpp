@@ -1,0 +1,193 @@
+// Writing the configuration when it cannot be done, or when the program dies in the middle:
+// the previous file always stays whole.
+#include "config/configfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <iostream>
+#include <linux/fs.h>
+#include <random>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contenuAttendu(const QByteArray& chemin)
+{
+    return "\"NE PAS MODIFIER CE FICHIER\",\"" + chemin +
+           "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n";
+}
+
+QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+Globals globalsAvec(const QString& chemin)
+{
+    Globals g;
+    g.CheminHeavyWeather = chemin;
+    g.SectionCapteur = QStringLiteral("outdoor_temperature");
+    return g;
+}
+
+// Sets or clears the immutable attribute of a folder: nothing can then be created, renamed
+// or removed in it, by the superuser either. Needs the right to change that attribute.
+bool rendreImmuable(const QString& dossier, bool immuable)
+{
+    const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int attributs = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0;
+    if (ok) {
+        attributs = immuable ? (attributs | FS_IMMUTABLE_FL) : (attributs & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &attributs) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+enum class Verrou { Permissions, Immuable };
+
+// Makes the program folder unwritable for the duration of a scope.
+class DossierVerrouille
+{
+public:
+    DossierVerrouille(QString dossier, Verrou verrou)
+        : dossier_(std::move(dossier)), verrou_(verrou)
+    {
+        if (verrou_ == Verrou::Permissions)
+            actif_ =
+                QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        else
+            actif_ = rendreImmuable(dossier_, true);
+    }
+    ~DossierVerrouille()
+    {
+        if (!actif_)
+            return;
+        if (verrou_ == Verrou::Permissions)
+            QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner);
+        else
+            rendreImmuable(dossier_, false);
+    }
+    bool actif() const { return actif_; }
+
+private:
+    QString dossier_;
+    Verrou verrou_;
+    bool actif_ = false;
+};
+
+class DossierEnLectureSeule : public ::testing::TestWithParam<Verrou>
+{
+};
+
+TEST_P(DossierEnLectureSeule, messageClairEtFichierPrecedentIntact)
+{
+    if (GetParam() == Verrou::Permissions && ::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop the superuser; the immutable row covers it";
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString fichier = I_Ofichier::cheminConfig(dossier.path());
+    ASSERT_TRUE(I_Ofichier::EcritConfig(globalsAvec(QStringLiteral("/ancien")), dossier.path()));
+    const QByteArray precedent = lire(fichier);
+    ASSERT_EQ(precedent, contenuAttendu("/ancien"));
+
+    QString erreur;
+    bool ok = true;
+    {
+        DossierVerrouille verrou(dossier.path(), GetParam());
+        if (!verrou.actif())
+            GTEST_SKIP() << "the folder cannot be locked here (the immutable attribute needs "
+                            "the right to set it)";
+        ok = I_Ofichier::EcritConfig(globalsAvec(QStringLiteral("/nouveau")), dossier.path(),
+                                     &erreur);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(erreur.startsWith(QStringLiteral("Impossible d'enregistrer la configuration")))
+        << erreur.toStdString();
+    EXPECT_TRUE(erreur.contains(QDir::toNativeSeparators(fichier))) << erreur.toStdString();
+    EXPECT_EQ(lire(fichier), precedent);
+    EXPECT_EQ(
+        QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("Calorvue.cfg")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Verrous, DossierEnLectureSeule,
+                         ::testing::Values(Verrou::Permissions, Verrou::Immuable),
+                         [](const ::testing::TestParamInfo<Verrou>& info) {
+                             return info.param == Verrou::Permissions ? std::string("permissions")
+                                                                      : std::string("immuable");
+                         });
+
+// The writer is killed at a random moment, 200 times over: the file is each time one of the
+// two contents it alternates between, whole, and never missing.
+TEST(EcritureTuee, fichierToujoursEntier)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString fichier = I_Ofichier::cheminConfig(dossier.path());
+    const QByteArray longue = contenuAttendu("/long/" + QByteArray(16000, 'L'));
+    const QByteArray courte = contenuAttendu("/c");
+    ASSERT_TRUE(I_Ofichier::EcritConfig(globalsAvec(QStringLiteral("/c")), dossier.path()));
+    ASSERT_EQ(lire(fichier), courte);
+
+    std::mt19937 hasard(20260115);
+    std::uniform_int_distribution<int> delai(0, 5000);
+    int longs = 0;
+    int courts = 0;
+    QStringList restes;
+    qsizetype plusDeRestes = 0;
+    for (int essai = 0; essai < 200; ++essai) {
+        QProcess ecrivain;
+        ecrivain.start(QStringLiteral(ECRIVAIN_CONFIG), {dossier.path()});
+        ASSERT_TRUE(ecrivain.waitForStarted()) << ecrivain.errorString().toStdString();
+        ASSERT_TRUE(ecrivain.waitForReadyRead(10000)) << "essai " << essai;
+        std::this_thread::sleep_for(std::chrono::microseconds(delai(hasard)));
+        ASSERT_EQ(::kill(static_cast<pid_t>(ecrivain.processId()), SIGKILL), 0);
+        ASSERT_TRUE(ecrivain.waitForFinished(10000));
+        ASSERT_EQ(ecrivain.exitStatus(), QProcess::CrashExit) << "essai " << essai;
+
+        const QByteArray contenu = lire(fichier);
+        ASSERT_TRUE(contenu == longue || contenu == courte)
+            << "essai " << essai << ": " << contenu.size() << " bytes";
+        ++(contenu == longue ? longs : courts);
+        restes =
+            QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        restes.removeOne(QStringLiteral("Calorvue.cfg"));
+        plusDeRestes = std::max(plusDeRestes, restes.size());
+    }
+    std::cout << "long content " << longs << " times, short " << courts << " times; "
+              << restes.size() << " files left beside it at the end, at most " << plusDeRestes
+              << std::endl;
+    EXPECT_GT(longs, 0);
+    EXPECT_GT(courts, 0);
+    // A kill between naming the finished temporary file and renaming it over the old one
+    // leaves that file behind: whole, and never read by the program.
+    const QRegularExpression temporaire(QStringLiteral("^Calorvue\\.cfg\\.\\w{6}$"));
+    for (const QString& reste : restes) {
+        SCOPED_TRACE(reste.toStdString());
+        EXPECT_TRUE(temporaire.match(reste).hasMatch());
+        const QByteArray contenu = lire(QDir(dossier.path()).filePath(reste));
+        EXPECT_TRUE(contenu == longue || contenu == courte) << contenu.size() << " bytes";
+    }
+}
+
+} // namespace
