@@ -1,15 +1,14 @@
 #include "app/dialogarret.h"
 
+#include "app/controles.h"
 #include "app/enregistreur.h"
-#include "about/about.h"
-#include "config/formoption.h"
-#include "heavyweather/dialogweb.h"
-#include "heavyweather/selectdir.h"
 #include "app/programme.h"
 #include "app/twips.h"
+#include "config/formoption.h"
 #include "resources/icones.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +29,12 @@ QWidget* DialogArret::createControls()
     auto* label =
         new QLabel(QStringLiteral("Arreter  (et reinitialiser l'historique a l'ecran)?"), w);
     label->setGeometry(twips::rect(840, 240, 3135, 255));
+    // The closest faces here are wider than the design's: the caption keeps one line.
+    QFont police = policeSansSerif(8.25);
+    while (police.pointSizeF() > 6 &&
+           QFontMetrics(police).horizontalAdvance(label->text()) > label->width())
+        police.setPointSizeF(police.pointSizeF() - 0.25);
+    label->setFont(police);
 
     m_ok = new QPushButton(QStringLiteral("OK"), w);
     m_ok->setGeometry(twips::rect(720, 840, 1215, 375));

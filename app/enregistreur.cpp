@@ -1,18 +1,19 @@
 #include "app/enregistreur.h"
 
-#include "app/controles.h"
-#include "app/enregistreurcontroles.h"
 #include "about/about.h"
-#include "config/formoption.h"
-#include "heavyweather/dialogweb.h"
-#include "heavyweather/selectdir.h"
+#include "app/controles.h"
+#include "app/dialogarret.h"
+#include "app/enregistreurcontroles.h"
 #include "app/programme.h"
 #include "app/twips.h"
 #include "chart/grilles.h"
 #include "chart/surfacewidget.h"
 #include "config/configfile.h"
+#include "config/formoption.h"
+#include "heavyweather/dialogweb.h"
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
+#include "heavyweather/selectdir.h"
 #include "platform/clock.h"
 #include "platform/messageboxes.h"
 #include "platform/platform.h"
@@ -259,6 +260,7 @@ void Enregistreur::onCloseRequested()
     notice.unload();
     m_programme.initHeavyW().unload();
     m_programme.selectDir().unload();
+    m_programme.dialogArret().unload();
     m_fermeture = false;
     unload();
 }
