@@ -1,0 +1,276 @@
+#!/usr/bin/env bash
+# Measures Calorvue beside a minimal Qt Widgets program, both built in Release and
+# run on a private X server with a window manager: start-up time, peak memory,
+# CPU while recording, CPU while waiting for a station that ignores close requests.
+# Prints one table; exits 0 even when a goal is missed.
+# shellcheck disable=SC2317 # the EXIT trap calls the clean-up functions
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-measure"
+
+if [ "${1:-}" != "--on-display" ]; then
+    "$root/scripts/deps.sh" --tests
+    missing=()
+    command -v wmctrl >/dev/null || missing+=(wmctrl)
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installation des paquets manquants : ${missing[*]}"
+        sudo=""
+        if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+        $sudo apt-get update
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends \
+            "${missing[@]}"
+    fi
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCALORVUE_BUILD_TESTS=OFF -DCALORVUE_BUILD_BENCHMARKS=ON >/dev/null
+    cmake --build "$build" --target calorvue station-simulator minimal-widgets
+    exec "$root/tests/support/with-xvfb.sh" --wm "$0" --on-display
+fi
+
+runs=7
+record_secs=60
+wait_secs=40
+minimal="$build/benchmarks/minimal/minimal-widgets"
+export QT_QPA_PLATFORM=xcb
+tick=$(getconf CLK_TCK)
+work=$(mktemp -d)
+pids=()
+# Ends process $1 if it still runs one of this run's programs.
+end_ours() {
+    local exe
+    exe=$(readlink "/proc/$1/exe" 2>/dev/null) || return 0
+    case "$exe" in
+    "$work"/* | "$minimal") kill "$1" 2>/dev/null || true ;;
+    esac
+}
+cleanup() {
+    for p in "${pids[@]}"; do end_ours "$p"; done
+    stop_stations
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Window titles: the wait window and the closing notice are "Calorvue "; the main
+# window's title is the name followed by ten spaces.
+title_wait='^Calorvue $'
+title_main='^Calorvue {10}([^ ]|$)'
+title_minimal='^Qt minimal$'
+
+now_ms() {
+    local t=${EPOCHREALTIME/[.,]/}
+    echo $((t / 1000))
+}
+
+window_of() {
+    { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1
+}
+
+# Waits up to $2 seconds for a visible window titled $1; prints its id.
+wait_window() {
+    local deadline=$(($(now_ms) + $2 * 1000)) id
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        id=$(window_of "$1")
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for process $1 to end.
+wait_exit() {
+    local deadline=$(($(now_ms) + $2 * 1000))
+    while kill -0 "$1" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+    ! kill -0 "$1" 2>/dev/null
+}
+
+cpu_ticks() {
+    local stat
+    stat=$(<"/proc/$1/stat")
+    stat=${stat##*) }
+    read -r -a f <<<"$stat"
+    # After the command name: field 14 (utime) and 15 (stime) are at 11 and 12.
+    echo $((f[11] + f[12]))
+}
+
+peak_kb() {
+    awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"
+}
+
+median() {
+    printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END {
+        if (NR == 0) print ""; else if (NR % 2) print v[(NR + 1) / 2];
+        else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
+
+# Ends the station simulators started from this run's folders, by process id.
+stop_stations() {
+    local p exe
+    for p in /proc/[0-9]*; do
+        exe=$(readlink "$p/exe" 2>/dev/null) || continue
+        case "$exe" in
+        "$work"/*"/heavy weather.exe") kill "${p#/proc/}" 2>/dev/null || true ;;
+        esac
+    done
+}
+
+# Lays out a station folder $1 (extra simulator settings follow) whose currdat.lst
+# already holds a number, and a copy of Calorvue in $1-programme configured for it.
+prepare() {
+    local station=$1
+    shift
+    "$build/station-simulator" --install "$station" --with-data --dashes-secs 0 \
+        --script 21.3 "$@" >/dev/null
+    cp "$root/tests/core/data/currdat.lst" "$station/currdat.lst"
+    mkdir -p "$station-programme"
+    cp "$build/calorvue" "$station-programme/calorvue"
+    printf '"NE PAS MODIFIER CE FICHIER","%s"\r\n"Calorvue Vell"\r\n"outdoor_temperature"\r\n' \
+        "$station" >"$station-programme/Calorvue.cfg"
+}
+
+start_calorvue() {
+    (cd "$1-programme" && exec ./calorvue) >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+}
+
+start_minimal() {
+    "$minimal" >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+}
+
+close_and_wait() {
+    wmctrl -i -c "$1"
+    wait_exit "$2" 20 || kill "$2" 2>/dev/null || true
+    wait "$2" 2>/dev/null || true
+}
+
+echo "Démarrages ($runs de chaque)..."
+prepare "$work/station"
+start_minimal_ms=()
+start_first_ms=()
+start_main_ms=()
+peak_minimal=0
+peak_start=0
+for _ in $(seq 1 "$runs"); do
+    t0=$(now_ms)
+    start_minimal
+    id=""
+    while [ -z "$id" ] && kill -0 "$pid" 2>/dev/null; do
+        id=$(window_of "$title_minimal")
+        [ -n "$id" ] || sleep 0.01
+    done
+    start_minimal_ms+=($(($(now_ms) - t0)))
+    kb=$(peak_kb "$pid")
+    [ "$kb" -gt "$peak_minimal" ] && peak_minimal=$kb
+    close_and_wait "$id" "$pid"
+
+    t0=$(now_ms)
+    start_calorvue "$work/station"
+    first=""
+    id=""
+    while [ -z "$id" ] && kill -0 "$pid" 2>/dev/null; do
+        if [ -z "$first" ] && [ -n "$(window_of "$title_wait")" ]; then
+            first=$(($(now_ms) - t0))
+        fi
+        id=$(window_of "$title_main")
+        [ -n "$id" ] || sleep 0.01
+    done
+    if [ -z "$id" ]; then
+        echo "Calorvue s'est arrêté sans afficher sa fenêtre principale." >&2
+        exit 1
+    fi
+    main=$(($(now_ms) - t0))
+    start_main_ms+=("$main")
+    start_first_ms+=("${first:-$main}")
+    kb=$(peak_kb "$pid")
+    [ "$kb" -gt "$peak_start" ] && peak_start=$kb
+    close_and_wait "$id" "$pid"
+    stop_stations
+done
+
+echo "Enregistrement pendant $record_secs s, programme minimal au repos pendant ce temps..."
+start_calorvue "$work/station"
+calorvue=$pid
+id=$(wait_window "$title_main" 20)
+start_minimal
+minimal_pid=$pid
+wait_window "$title_minimal" 20 >/dev/null
+xdotool mousemove --window "$id" 14 16 click 1
+c0=$(cpu_ticks "$calorvue")
+m0=$(cpu_ticks "$minimal_pid")
+sleep "$record_secs"
+c1=$(cpu_ticks "$calorvue")
+m1=$(cpu_ticks "$minimal_pid")
+peak_calorvue=$(peak_kb "$calorvue")
+peak_idle=$(peak_kb "$minimal_pid")
+[ "$peak_idle" -gt "$peak_minimal" ] && peak_minimal=$peak_idle
+[ "$peak_start" -gt "$peak_calorvue" ] && peak_calorvue=$peak_start
+# A recording draws green segments on the chart.
+green=$(import -window "$id" -crop 188x105+77+8 -depth 8 txt:- 2>/dev/null | grep -ci '#008000' || true)
+recording=1
+[ "$green" -gt 0 ] || recording=0
+close_and_wait "$(window_of "$title_minimal")" "$minimal_pid"
+close_and_wait "$id" "$calorvue"
+stop_stations
+
+echo "Attente de la fermeture d'une station qui l'ignore, pendant $wait_secs s..."
+prepare "$work/sourde" --ignore-close 1000
+start_calorvue "$work/sourde"
+calorvue=$pid
+id=$(wait_window "$title_main" 20)
+wmctrl -i -c "$id"
+wait_window "$title_wait" 10 >/dev/null
+w0=$(cpu_ticks "$calorvue")
+sleep "$wait_secs"
+w1=$(cpu_ticks "$calorvue")
+still_waiting=0
+kill -0 "$calorvue" 2>/dev/null && [ -n "$(window_of "$title_wait")" ] && still_waiting=1
+stop_stations
+wait_exit "$calorvue" 20 || kill "$calorvue" 2>/dev/null || true
+
+# Percent of one core over $3 seconds, from $1 to $2 clock ticks, two decimals.
+percent() {
+    awk -v a="$1" -v b="$2" -v s="$3" -v t="$tick" 'BEGIN { printf "%.2f", (b - a) / t / s * 100 }'
+}
+verdict() {
+    awk -v v="$1" -v max="$2" 'BEGIN { print (v <= max) ? "OK" : "dépassé" }'
+}
+
+m_minimal=$(median "${start_minimal_ms[@]}")
+m_first=$(median "${start_first_ms[@]}")
+m_main=$(median "${start_main_ms[@]}")
+cpu_rec=$(percent "$c0" "$c1" "$record_secs")
+cpu_idle=$(percent "$m0" "$m1" "$record_secs")
+cpu_wait=$(percent "$w0" "$w1" "$wait_secs")
+limit_start=$((m_minimal * 3 / 2))
+mem_cv=$(awk -v k="$peak_calorvue" 'BEGIN { printf "%.1f", k / 1024 }')
+mem_min=$(awk -v k="$peak_minimal" 'BEGIN { printf "%.1f", k / 1024 }')
+mem_limit=$(awk -v k="$peak_minimal" 'BEGIN { printf "%.1f", k / 1024 + 8 }')
+
+# French decimal comma for display.
+fr() { echo "${1/./,}"; }
+line() { echo "| $1 | $2 | $3 | $4 | $5 |"; }
+echo
+line "Mesure" "Calorvue" "Qt minimal" "Objectif" "Verdict"
+line "---" "---" "---" "---" "---"
+line "Démarrage jusqu'à la première fenêtre (médiane de $runs)" "$m_first ms" "$m_minimal ms" \
+    "≤ $limit_start ms" "$(verdict "$m_first" "$limit_start")"
+line "Démarrage jusqu'à la fenêtre principale (médiane de $runs)" "$m_main ms" "$m_minimal ms" \
+    "≤ $limit_start ms" "$(verdict "$m_main" "$limit_start")"
+line "Mémoire de pointe (VmHWM)" "$(fr "$mem_cv") Mo" "$(fr "$mem_min") Mo" \
+    "≤ $(fr "$mem_limit") Mo" "$(verdict "$mem_cv" "$mem_limit")"
+line "Processeur pendant $record_secs s d'enregistrement (programme minimal au repos)" \
+    "$(fr "$cpu_rec") %" "$(fr "$cpu_idle") %" "≤ 0,3 %" "$(verdict "$cpu_rec" 0.3)"
+line "Processeur pendant $wait_secs s d'attente de la fermeture de Heavy Weather" \
+    "$(fr "$cpu_wait") %" "–" "≤ 1 %" "$(verdict "$cpu_wait" 1)"
+echo
+echo "Processeur : en % d'un cœur. La fenêtre principale de Calorvue paraît au premier"
+echo "tour de l'attente de la station : son démarrage compte cette attente de 700 ms."
+[ "$recording" = 1 ] ||
+    echo "Attention : aucun tracé vert après $record_secs s, l'enregistrement n'a peut-être pas démarré."
+[ "$still_waiting" = 1 ] ||
+    echo "Attention : la fenêtre de fermeture n'attendait plus à la fin de la mesure d'attente."
+exit 0
