@@ -1,12 +1,43 @@
 #!/usr/bin/env bash
 # Builds Calorvue with warnings as errors and runs every test, the ones that
-# need an X server (Xvfb) included.
+# need an X server (Xvfb) included; then runs them again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes the file parsers
+# for a short while. Any sanitizer report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-tests"
+asan="$root/build-asan"
 
 "$root/scripts/deps.sh" --tests
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALORVUE_WERROR=ON >/dev/null
 cmake --build "$build"
-cd "$build"
-ctest --output-on-failure -j2 --timeout 600
+(cd "$build" && ctest --output-on-failure -j2 --timeout 600)
+
+# Sanitized tree. The programs the end-to-end tests start are built here too
+# and inherit the options below. Reports go to files, so that one written by
+# a program whose exit status no test looks at still fails the run.
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALORVUE_WERROR=ON \
+    -DCALORVUE_SANITIZE=ON -DCALORVUE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$asan"
+rapports="$asan/sanitizer-reports"
+rm -rf "$rapports"
+mkdir -p "$rapports"
+statut=0
+(
+    cd "$asan"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$rapports/asan"
+    export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$rapports/ubsan"
+    ctest --output-on-failure -j2 --timeout 600
+) || statut=1
+if [ -n "$(ls -A "$rapports")" ]; then
+    for rapport in "$rapports"/*; do
+        echo "== $rapport"
+        cat "$rapport"
+    done
+    echo "ÉCHEC : rapports des sanitizers ci-dessus" >&2
+    statut=1
+fi
+[ "$statut" -eq 0 ] || exit 1
+
+"$root/scripts/fuzz.sh" 20

@@ -1,0 +1,19 @@
+#include "app/lecteur.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+// Reads the leading number of the input, which need not end with a NUL.
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
+{
+    const std::string_view texte(reinterpret_cast<const char*>(donnees), taille);
+    const std::optional<double> nombre = nombreEnTete(texte);
+    if (nombre && std::isnan(*nombre))
+        std::abort();
+    return 0;
+}
