@@ -13,6 +13,8 @@ using namespace std::chrono_literals;
 
 constexpr auto WatchInterval = 250ms;
 constexpr auto WatchDuration = 30s;
+// Once a window has been sent to the background, a little longer for the others.
+constexpr auto WatchAfterIconify = 3s;
 
 std::unique_ptr<WindowSystem> displayWindowSystem()
 {
@@ -55,6 +57,8 @@ void LinuxPlatform::watchForWindows()
             continue;
         m_windows->requestIconify(window);
         m_iconified.insert(window);
+        if (m_watchEnd.remainingTimeAsDuration() > WatchAfterIconify)
+            m_watchEnd.setRemainingTime(WatchAfterIconify);
     }
     if (m_watchEnd.hasExpired())
         m_watch.stop();
