@@ -1,4 +1,5 @@
 // The real program against the real station simulator, on a private X server.
+#include "outilsx11.h"
 #include "platform/platform.h"
 
 #include <QDir>
@@ -12,43 +13,6 @@
 #include <cmath>
 
 namespace {
-
-QStringList fenetresVisibles(const QString& motif)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                   QStringLiteral("--name"), motif});
-    xdotool.waitForFinished(5000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QImage capture(const QString& fenetre)
-{
-    QProcess import;
-    import.start(QStringLiteral("import"),
-                 {QStringLiteral("-window"), fenetre, QStringLiteral("png:-")});
-    import.waitForFinished(10000);
-    return QImage::fromData(import.readAllStandardOutput(), "PNG");
-}
-
-int pixelsDeCouleur(const QImage& image, const QRect& zone, const QColor& couleur)
-{
-    int n = 0;
-    for (int y = zone.top(); y <= zone.bottom(); ++y)
-        for (int x = zone.left(); x <= zone.right(); ++x)
-            if (image.pixelColor(x, y) == couleur)
-                ++n;
-    return n;
-}
-
-QString lire(const QString& chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
 
 // The wait window and the closing notice are both titled "Calorvue "; the main
 // window's title starts with the name and ten spaces.
@@ -134,15 +98,16 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     });
 
     const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
-    QTRY_VERIFY_WITH_TIMEOUT(lire(journal).contains(QStringLiteral("start cwd=") + station), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QString::fromUtf8(lire(journal)).contains(QStringLiteral("start cwd=") + station), 10000);
 
     // Heavy Weather still says "--.-": the wait window is shown, the main window is not.
     QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 10000);
     QVERIFY(fenetresVisibles(TitrePrincipal).isEmpty());
-    QVERIFY(lire(QDir(station).filePath(QStringLiteral("currdat.lst")))
-                .contains(QStringLiteral("\"--.-\"")));
+    QVERIFY(lire(QDir(station).filePath(QStringLiteral("currdat.lst"))).contains("\"--.-\""));
     if (m_gestionnaireFenetres)
-        QTRY_VERIFY_WITH_TIMEOUT(lire(journal).contains(QStringLiteral("minimized")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QString::fromUtf8(lire(journal)).contains(QStringLiteral("minimized")), 30000);
 
     // A value arrives: the main window takes the wait window's place.
     QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 30000);
@@ -188,13 +153,14 @@ void TestBoutEnBout::demarrageAttenteFermeture()
                                QDir(qEnvironmentVariable("CALORVUE_SCREENSHOTS"))
                                    .filePath(QStringLiteral("fermeture.png"))});
         QTRY_VERIFY_WITH_TIMEOUT(
-            lire(journal).contains(QStringLiteral("close-ignored %1").arg(demandesIgnorees)),
+            QString::fromUtf8(lire(journal))
+                .contains(QStringLiteral("close-ignored %1").arg(demandesIgnorees)),
             10000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(calorvue.state() == QProcess::NotRunning, 20000);
     QCOMPARE(calorvue.exitStatus(), QProcess::NormalExit);
     QCOMPARE(calorvue.exitCode(), 0);
-    QVERIFY(lire(journal).contains(QStringLiteral("quit")));
+    QVERIFY(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")));
     QVERIFY(m_systeme->findWindows(QStringLiteral("heavy weather")).isEmpty());
 }
 

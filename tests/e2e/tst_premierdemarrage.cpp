@@ -1,5 +1,6 @@
 // A first start as a newcomer makes it, by real keys and clicks on a private X
 // server: installation, options, start-up wait, recording, stop, close.
+#include "outilsx11.h"
 #include "platform/platform.h"
 
 #include <QDir>
@@ -11,19 +12,9 @@
 
 namespace {
 
-QStringList fenetres(const QString& motif)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                   QStringLiteral("--name"), motif});
-    xdotool.waitForFinished(5000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
 QString fenetre(const QString& motif)
 {
-    const QStringList trouvees = fenetres(motif);
+    const QStringList trouvees = fenetresVisibles(motif);
     return trouvees.size() == 1 ? trouvees.first() : QString();
 }
 
@@ -49,30 +40,6 @@ void clic(const QString& id, int x, int y)
 {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(x),
              QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
-}
-
-QImage capture(const QString& id)
-{
-    QProcess import;
-    import.start(QStringLiteral("import"),
-                 {QStringLiteral("-window"), id, QStringLiteral("png:-")});
-    import.waitForFinished(10000);
-    return QImage::fromData(import.readAllStandardOutput(), "PNG");
-}
-
-int pixels(const QImage& image, const QRect& zone, const QColor& couleur)
-{
-    int n = 0;
-    for (int y = zone.top(); y <= zone.bottom(); ++y)
-        for (int x = zone.left(); x <= zone.right(); ++x)
-            n += image.pixelColor(x, y) == couleur;
-    return n;
-}
-
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const QString Installation = QStringLiteral("INSTALLATION");
@@ -146,7 +113,7 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     // No configuration: the installation dialog, the main window hidden.
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Installation).isEmpty(), 10000);
     const QString installation = fenetre(Installation);
-    QVERIFY(fenetres(Principale).isEmpty());
+    QVERIFY(fenetresVisibles(Principale).isEmpty());
     photographier(installation, QStringLiteral("installation"));
 
     // A folder with Heavy Weather but no data file explains itself.
@@ -155,7 +122,7 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     const QString web = fenetre(Arret);
     photographier(web, QStringLiteral("fichier-absent"));
     clic(web, 188, 240);
-    QTRY_VERIFY_WITH_TIMEOUT(fenetres(Arret).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(Arret).isEmpty(), 5000);
     QVERIFY(!QFile::exists(config));
 
     // The station's folder, through the folder list: the configuration is written at once.
@@ -176,7 +143,7 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
 
     // No sensor yet: the options dialog; Temp.OUT and OK start Heavy Weather.
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Options).isEmpty(), 5000);
-    QVERIFY(fenetres(Installation).isEmpty());
+    QVERIFY(fenetresVisibles(Installation).isEmpty());
     const QString options = fenetre(Options);
     clic(options, 30, 57);
     photographier(options, QStringLiteral("options"));
@@ -192,22 +159,22 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     const QRect graphique(77, 8, 188, 105);
     const QColor vert(0, 128, 0);
     clic(principale, 14, 16);
-    QTRY_VERIFY_WITH_TIMEOUT(pixels(capture(principale), graphique, vert) > 0, 25000);
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsDeCouleur(capture(principale), graphique, vert) > 0, 25000);
     photographier(principale, QStringLiteral("principale"));
     clic(principale, 120, 60);
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre(APropos).isEmpty(), 5000);
     photographier(fenetre(APropos), QStringLiteral("a-propos"));
     clic(fenetre(APropos), 152, 244);
-    QTRY_VERIFY_WITH_TIMEOUT(fenetres(APropos).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(APropos).isEmpty(), 5000);
 
     clic(principale, 14, 16);
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Arret).isEmpty(), 5000);
     const QString dialogue = fenetre(Arret);
     photographier(dialogue, QStringLiteral("arret"));
     clic(dialogue, 88, 68);
-    QTRY_VERIFY_WITH_TIMEOUT(fenetres(Arret).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(Arret).isEmpty(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(capture(principale).pixelColor(14, 16), QColor(64, 0, 0), 5000);
-    QVERIFY(pixels(capture(principale), graphique, vert) > 0);
+    QVERIFY(pixelsDeCouleur(capture(principale), graphique, vert) > 0);
 
     // Closing ends both programs.
     systeme->requestClose(principale.toUInt());

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the end-to-end tests see of the programs on their X server.
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+
+// Visible windows whose title matches the regular expression `motif`.
+inline QStringList fenetresVisibles(const QString& motif)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                   QStringLiteral("--name"), motif});
+    xdotool.waitForFinished(5000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// What a window shows, as the X server has it.
+inline QImage capture(const QString& fenetre)
+{
+    QProcess import;
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), fenetre, QStringLiteral("png:-")});
+    import.waitForFinished(10000);
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+inline int pixelsDeCouleur(const QImage& image, const QRect& zone, const QColor& couleur)
+{
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+        for (int x = zone.left(); x <= zone.right(); ++x)
+            n += image.pixelColor(x, y) == couleur;
+    return n;
+}
+
+inline QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
