@@ -43,3 +43,16 @@ inline QByteArray lire(const QString& chemin)
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+inline void clic(const QString& fenetre, int x, int y)
+{
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), fenetre,
+                       QString::number(x), QString::number(y), QStringLiteral("click"),
+                       QStringLiteral("1")});
+}
+
+// Window titles: the wait window and the closing notice are both "Calorvue ";
+// the main window's title starts with the name and ten spaces.
+const QString TitreAttente = QStringLiteral("^Calorvue $");
+const QString TitrePrincipal = QStringLiteral("^Calorvue {10}([^ ]|$)");

@@ -12,15 +12,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The wait window and the closing notice are both titled "Calorvue "; the main
-// window's title starts with the name and ten spaces.
-const QString TitreAttente = QStringLiteral("^Calorvue $");
-const QString TitrePrincipal = QStringLiteral("^Calorvue {10}([^ ]|$)");
-
-} // namespace
-
 class TestBoutEnBout : public QObject
 {
     Q_OBJECT
@@ -124,10 +115,7 @@ void TestBoutEnBout::demarrageAttenteFermeture()
         QTRY_VERIFY_WITH_TIMEOUT(!capture(principale.first()).isNull(), 5000);
         const QImage avant = capture(principale.first());
         QCOMPARE(pixelsDeCouleur(avant, graphique, vert), 0);
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("mousemove"), QStringLiteral("--window"),
-                           principale.first(), QStringLiteral("14"), QStringLiteral("16"),
-                           QStringLiteral("click"), QStringLiteral("1")});
+        clic(principale.first(), 14, 16);
         QTRY_VERIFY_WITH_TIMEOUT(pixelsDeCouleur(capture(principale.first()), graphique, vert) > 0,
                                  25000);
         QVERIFY(capture(principale.first()).copy(valeur) != avant.copy(valeur));

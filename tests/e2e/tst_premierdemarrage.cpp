@@ -36,16 +36,8 @@ void touches(const QString& id, const QStringList& noms)
     QTest::qWait(500);
 }
 
-void clic(const QString& id, int x, int y)
-{
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(x),
-             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
-}
-
 const QString Installation = QStringLiteral("INSTALLATION");
 const QString Options = QStringLiteral("^Calorvue {11}Option$");
-const QString Attente = QStringLiteral("^Calorvue $");
-const QString Principale = QStringLiteral("^Calorvue {10}([^ ]|$)");
 const QString Arret = QStringLiteral("^Calorvue$");
 const QString APropos = QStringLiteral("^About Vell$");
 
@@ -113,7 +105,7 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     // No configuration: the installation dialog, the main window hidden.
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Installation).isEmpty(), 10000);
     const QString installation = fenetre(Installation);
-    QVERIFY(fenetresVisibles(Principale).isEmpty());
+    QVERIFY(fenetresVisibles(TitrePrincipal).isEmpty());
     photographier(installation, QStringLiteral("installation"));
 
     // A folder with Heavy Weather but no data file explains itself.
@@ -149,10 +141,10 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     photographier(options, QStringLiteral("options"));
     clic(options, 235, 301);
     QTRY_VERIFY_WITH_TIMEOUT(lire(config).endsWith("\"outdoor_temperature\"\r\n"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Attente).isEmpty(), 5000);
-    photographier(fenetre(Attente), QStringLiteral("attente"));
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Principale).isEmpty(), 30000);
-    const QString principale = fenetre(Principale);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(TitreAttente).isEmpty(), 5000);
+    photographier(fenetre(TitreAttente), QStringLiteral("attente"));
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(TitrePrincipal).isEmpty(), 30000);
+    const QString principale = fenetre(TitrePrincipal);
     QCOMPARE(systeme->findWindows(QStringLiteral("heavy weather")).size(), 1);
 
     // A recording, then its stop confirmed by real clicks.
