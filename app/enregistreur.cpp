@@ -126,6 +126,7 @@ QWidget* Enregistreur::createControls()
     k.Ecran1.clear();
     k.Ecran1.addChild(&k.Reticule);
     k.Ecran1Widget = new SurfaceWidget(&k.Ecran1, w);
+    k.Ecran1Widget->setRepaintOnlyWhenChanged(true);
     k.ReticuleWidget = k.Ecran1Widget->addElementWidget(&k.Reticule);
     k.ReticuleWidget->setToolTip(QStringLiteral("Click for About"));
 
@@ -150,9 +151,8 @@ QWidget* Enregistreur::createControls()
     k.EcranTempsWidget = new SurfaceWidget(&k.EcranTemps, w);
     k.EcranTempsWidget->addSurfaceWidget(&k.PictureTemps0);
 
-    static const QImage grille05 = grilleDemiDegre();
+    // The 0.5 °C grid is drawn when that resolution is first chosen.
     static const QImage grille1 = grilleUnDegre();
-    k.Image10deg.setPicture(grille05);
     k.Image5deg.setPicture(grille1);
     k.Image10deg.setVisible(false);
     k.Image10deg.setPosition(1440, 2040);

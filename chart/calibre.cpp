@@ -2,6 +2,7 @@
 #include "app/enregistreur.h"
 #include "app/enregistreurcontroles.h"
 #include "app/programme.h"
+#include "chart/grilles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,10 @@ void Enregistreur::ValCalibre()
     } else if (resolution == 5) {
         k.resolution5degre->setChecked(true);
         EchelleCalibre = 20;
+        if (k.Image10deg.picture().isNull()) {
+            static const QImage grille05 = grilleDemiDegre();
+            k.Image10deg.setPicture(grille05);
+        }
         k.Reticule.setPicture(k.Image10deg.picture());
         k.VScroll1->setMaximum(1895);
         OffsetCalibre = 600;

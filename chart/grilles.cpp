@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -54,49 +56,116 @@ QFont fittingFont(const QString& text, int pixels, bool bold)
     return font;
 }
 
-// Draws the label of `row` vertically centred on it; returns the first x
-// right of the label's ink.
-int drawLabel(QPainter& painter, const Grid& grid, int row)
+// One label or one line of a grid, in drawing order.
+struct Trait
+{
+    QRect reach; // rows it may touch
+    QRect bar;   // a line, when `text` is empty
+    QString text;
+    QFont font;
+    QPoint baseline;
+    int inkEnd = 0; // first x right of a label's ink
+};
+
+// The label of `row`, vertically centred on it.
+Trait label(const Grid& grid, int row)
 {
     const int degrees = 70 - row / grid.pixelsPerDegree;
-    const QString text = QString::number(degrees);
+    Trait t;
+    t.text = QString::number(degrees);
     const bool large = grid.largeTens && degrees % 10 == 0;
-    const QFont font = fittingFont(text, large ? 11 : 9, large);
-    const QRect ink = QFontMetrics(font).tightBoundingRect(text);
+    t.font = fittingFont(t.text, large ? 11 : 9, large);
+    const QRect ink = QFontMetrics(t.font).tightBoundingRect(t.text);
     const int baseline = row - static_cast<int>(std::floor((ink.top() + ink.bottom()) / 2.0));
-
-    painter.save();
-    painter.setClipRect(0, 0, LabelColumn, grid.height);
-    painter.setFont(font);
-    painter.setPen(LabelColour);
-    painter.drawText(LabelLeft, baseline, text);
-    painter.restore();
-    return std::min(LabelLeft + ink.right() + 1, LabelColumn);
+    t.baseline = QPoint(LabelLeft, baseline);
+    t.inkEnd = std::min(LabelLeft + ink.right() + 1, LabelColumn);
+    t.reach = QRect(QPoint(LabelLeft + ink.left(), baseline + ink.top()),
+                    QPoint(LabelLeft + ink.right(), baseline + ink.bottom()))
+                  .adjusted(-2, -2, 2, 2);
+    return t;
 }
 
-QImage draw(const Grid& grid)
+std::vector<Trait> plan(const Grid& grid)
 {
-    QImage image(Width, grid.height, QImage::Format_ARGB32_Premultiplied);
-    image.setDotsPerMeterX(DotsPerMetre);
-    image.setDotsPerMeterY(DotsPerMetre);
-    image.fill(Qt::transparent);
-
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-
+    std::vector<Trait> traits;
     const int fiveDegrees = 5 * grid.pixelsPerDegree;
     for (int row = 0; row < grid.height; row += LineStep) {
         int lineStart = 0;
-        if (row > 0 && row % grid.labelStep == 0)
-            lineStart = drawLabel(painter, grid, row) + LabelGap;
-
+        if (row > 0 && row % grid.labelStep == 0) {
+            traits.push_back(label(grid, row));
+            lineStart = traits.back().inkEnd + LabelGap;
+        }
         if (grid.skipOddFives && row % (2 * fiveDegrees) == fiveDegrees)
             continue;
         const bool thick = row > 0 && row % grid.thickStep == 0;
         const int top = thick ? row - grid.thickAbove : row;
         const int bottom = thick ? row + grid.thickBelow : row;
-        painter.fillRect(QRect(QPoint(lineStart, top), QPoint(Width - 1, bottom)), LineColour);
+        Trait bar;
+        bar.bar = QRect(QPoint(lineStart, top), QPoint(Width - 1, bottom));
+        bar.reach = bar.bar;
+        traits.push_back(bar);
+    }
+    return traits;
+}
+
+// Index of a drawn pixel: 0 transparent, 1 line, 2 label.
+uchar indexOf(QRgb premultiplied)
+{
+    if (premultiplied == 0 || qAlpha(premultiplied) == 0)
+        return 0;
+    if (premultiplied == LineColour.rgba())
+        return 1;
+    const QRgb p = qUnpremultiply(premultiplied);
+    const auto distance = [p](const QColor& c) {
+        return std::abs(qRed(p) - c.red()) + std::abs(qGreen(p) - c.green()) +
+               std::abs(qBlue(p) - c.blue());
+    };
+    return distance(LabelColour) < distance(LineColour) ? 2 : 1;
+}
+
+// The picture is kept with one byte per pixel; it is drawn a band at a time
+// so that no full-colour copy of it ever exists.
+QImage draw(const Grid& grid)
+{
+    QImage image(Width, grid.height, QImage::Format_Indexed8);
+    image.setColorTable({qRgba(0, 0, 0, 0), LineColour.rgba(), LabelColour.rgba()});
+    image.setDotsPerMeterX(DotsPerMetre);
+    image.setDotsPerMeterY(DotsPerMetre);
+
+    const std::vector<Trait> traits = plan(grid);
+    constexpr int BandRows = 100;
+    QImage band(Width, BandRows, QImage::Format_ARGB32_Premultiplied);
+    band.setDotsPerMeterX(DotsPerMetre);
+    band.setDotsPerMeterY(DotsPerMetre);
+    for (int top = 0; top < grid.height; top += BandRows) {
+        const int rows = std::min(BandRows, grid.height - top);
+        const QRect area(0, top, Width, rows);
+        band.fill(Qt::transparent);
+        QPainter painter(&band);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.translate(0, -top);
+        for (const Trait& t : traits) {
+            if (!t.reach.intersects(area))
+                continue;
+            if (t.text.isEmpty()) {
+                painter.fillRect(t.bar, LineColour);
+                continue;
+            }
+            painter.save();
+            painter.setClipRect(0, 0, LabelColumn, grid.height);
+            painter.setFont(t.font);
+            painter.setPen(LabelColour);
+            painter.drawText(t.baseline, t.text);
+            painter.restore();
+        }
+        painter.end();
+        for (int y = 0; y < rows; ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+            uchar* to = image.scanLine(top + y);
+            for (int x = 0; x < Width; ++x)
+                to[x] = indexOf(from[x]);
+        }
     }
     return image;
 }

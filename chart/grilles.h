@@ -10,7 +10,8 @@
 // row 0 is +70 °C and the bottom edge -30 °C. Lines belong to rows that are
 // multiples of 10; row 0 carries a 1-pixel line, never a thick one. Pixels are
 // either fully transparent, line grey or label red (no antialiasing). A
-// labelled line starts just to the right of its label.
+// labelled line starts just to the right of its label. Each picture is kept
+// with one byte per pixel (a table of those three colours).
 //
 // 1 °C resolution, 10 pixels per degree, 720 x 1000: a 1-pixel line on every
 // degree, a 3-pixel line on rows n-1 .. n+1 for n = 100 .. 900, labels "65" on

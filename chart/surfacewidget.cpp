@@ -96,9 +96,33 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
     painter.drawImage(area.topLeft(), s->image(), area);
 }
 
+void SurfaceWidget::setRepaintOnlyWhenChanged(bool on)
+{
+    m_onlyWhenChanged = on;
+    m_scheduled = QImage();
+    update();
+}
+
 void SurfaceWidget::surfaceChanged()
 {
     place();
+    if (!m_onlyWhenChanged) {
+        update();
+        return;
+    }
+    if (m_checkPending)
+        return;
+    m_checkPending = true;
+    QMetaObject::invokeMethod(this, &SurfaceWidget::repaintIfChanged, Qt::QueuedConnection);
+}
+
+void SurfaceWidget::repaintIfChanged()
+{
+    m_checkPending = false;
+    const PictureSurface* s = surface();
+    if (!s || !m_onlyWhenChanged || s->image() == m_scheduled)
+        return;
+    m_scheduled = s->image();
     update();
 }
 

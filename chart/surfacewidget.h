@@ -37,14 +37,25 @@ public:
     // displays of the surface's children.
     void place();
 
+    // When on, the changes reported during one pass of the event loop are
+    // looked at once, afterwards, and the display repaints only if the
+    // surface's pixels differ from those it last scheduled for painting. For a
+    // surface that is often redrawn identically; it keeps a shallow copy of
+    // the image, so a redraw copies it once. Off by default.
+    void setRepaintOnlyWhenChanged(bool on);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void surfaceChanged();
+    void repaintIfChanged();
 
     PictureSurface* m_surface;
     std::weak_ptr<const void> m_surfaceLife;
+    bool m_onlyWhenChanged = false;
+    bool m_checkPending = false;
+    QImage m_scheduled;
     std::vector<QPointer<ImageElementWidget>> m_elementWidgets;
     std::vector<QPointer<SurfaceWidget>> m_surfaceWidgets;
 };

@@ -12,10 +12,17 @@ public:
     virtual QDateTime now() const = 0;
 };
 
+// Local wall-clock time. The distance from UTC is looked up at most once per
+// UTC minute (time zone changes happen on whole minutes), since looking it up
+// reads the system's time zone data.
 class SystemClock : public Clock
 {
 public:
     QDateTime now() const override;
+
+private:
+    mutable qint64 m_minute = -1;
+    mutable int m_offsetSeconds = 0;
 };
 
 } // namespace platform

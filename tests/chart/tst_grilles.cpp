@@ -148,6 +148,7 @@ void TestGrilles::sizeAndFormat()
     const QImage image = grid(height);
     QCOMPARE(image.size(), QSize(720, height));
     QVERIFY(image.hasAlphaChannel());
+    QVERIFY(image.sizeInBytes() <= qsizetype(720) * height);
     QCOMPARE(image.logicalDpiX(), 96);
     QCOMPARE(image.logicalDpiY(), 96);
 }

@@ -78,6 +78,12 @@ struct Scene
     {
         chart.setScaleTop(434);
         grid.setPosition(0, -0.8f);
+        redraw();
+    }
+
+    void redraw()
+    {
+        chart.clear();
         chart.setCurrentY(487);
         for (int x = 1; x <= 188; ++x)
             chart.lineTo(x, 487 + (x % 30) - 15);
@@ -122,6 +128,7 @@ private slots:
     void grabShowsWhatTheSurfaceRenders();
     void placedFromTheSurfaceGeometry();
     void repaintsAfterDrawing();
+    void repaintsOnlyWhenPixelsChange();
     void childrenFollowTheTopCoordinate();
     void followsVisibility();
     void elementReportsClicks_data();
@@ -200,6 +207,39 @@ void TestSurfaceWidget::repaintsAfterDrawing()
     scene.strip.line(60, 0, 60, 10);
     QTRY_VERIFY(stripPaints.count > 0);
     QCOMPARE(scene.viewportWidget->grab().toImage().pixel(60, 5), Red.rgb());
+}
+
+void TestSurfaceWidget::repaintsOnlyWhenPixelsChange()
+{
+    Scene scene;
+    scene.chartWidget->setRepaintOnlyWhenChanged(true);
+    PaintCounter chartPaints(scene.chartWidget);
+    scene.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    scene.trace();
+    QTRY_VERIFY(chartPaints.count > 0);
+    const auto settle = [] {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    };
+    settle();
+
+    chartPaints.count = 0;
+    scene.redraw();
+    settle();
+    QCOMPARE(chartPaints.count, 0);
+
+    scene.redraw();
+    scene.chart.line(10, 455, 100, 455);
+    QTRY_COMPARE(chartPaints.count, 1);
+    settle();
+    QCOMPARE(chartPaints.count, 1);
+    QCOMPARE(scene.chartWidget->grab().toImage().pixel(50, 21), Green.rgb());
+
+    scene.chart.setGeometry(1150, 120, 2850, 1575);
+    QCOMPARE(scene.chartWidget->width(), 190);
+    QTRY_VERIFY(chartPaints.count > 1);
+    QCOMPARE(opaque(scene.chartWidget->grab().toImage()), opaque(scene.chart.rendered()));
 }
 
 void TestSurfaceWidget::childrenFollowTheTopCoordinate()
