@@ -41,7 +41,12 @@ public:
     void razMesure();
     void trace();
     void ScrollValeur();
+    // Redraws the whole history. When neither the history, the scale, the
+    // pen nor the chart has changed since the last redraw, the chart already
+    // shows what a redraw would draw: only the pen is set where it would end.
     void traceRefresh();
+    // The next traceRefresh redraws, changed or not.
+    void oublierDernierTrace() { m_dernierTrace.valide = false; }
     void ValCalibre();
     void ValTimer();
 
@@ -124,6 +129,22 @@ private:
     bool m_lectureManquante = true;
     // The drawing position of Ecran1 stands on a missing sample.
     bool m_plumeManquante = false;
+    // Bumped at each change of the history.
+    std::uint64_t m_versionHisto = 0;
+    // What the last redraw started from, and where it left the pen.
+    struct DernierTrace
+    {
+        bool valide = false;
+        std::uint64_t changementsEcran = 0;
+        std::uint64_t versionHisto = 0;
+        int echelle = 0;
+        double hauteur = 0;
+        QRgb couleur = 0;
+        double plumeY = 0;
+        bool plumeManquante = false;
+        double finX = 0, finY = 0;
+        bool finManquante = false;
+    } m_dernierTrace;
     bool m_keyPreview = false;
     bool m_fermeture = false;
 };

@@ -87,10 +87,25 @@ void traceRefresh(benchmark::State& etat, bool demiDegre)
     // most it ever draws between two compactions.
     station.enregistrer(2 * f.largeurGraphique() - 1);
     for (auto _ : etat) {
+        f.oublierDernierTrace();
         f.traceRefresh();
         benchmark::DoNotOptimize(f.Ecran1().image().constBits());
     }
     etat.counters["points"] = f.nbPoints;
+}
+
+// The LED tick's redraw when nothing changed since the last one.
+void traceRefreshSansChangement(benchmark::State& etat)
+{
+    Station station;
+    Enregistreur& f = station.fenetre();
+    station.enregistrer(2 * f.largeurGraphique() - 1);
+    f.traceRefresh();
+    f.traceRefresh();
+    for (auto _ : etat) {
+        f.traceRefresh();
+        benchmark::DoNotOptimize(f.Ecran1().image().constBits());
+    }
 }
 
 void traceRefreshAvecGrille(benchmark::State& etat)
@@ -99,6 +114,7 @@ void traceRefreshAvecGrille(benchmark::State& etat)
     Enregistreur& f = station.fenetre();
     station.enregistrer(2 * f.largeurGraphique() - 1);
     for (auto _ : etat) {
+        f.oublierDernierTrace();
         f.traceRefresh();
         benchmark::DoNotOptimize(f.Ecran1().rendered().constBits());
     }
@@ -121,6 +137,7 @@ void tickAcquisition(benchmark::State& etat)
 
 BENCHMARK_CAPTURE(traceRefresh, un_degre, false);
 BENCHMARK_CAPTURE(traceRefresh, demi_degre, true);
+BENCHMARK(traceRefreshSansChangement);
 BENCHMARK(traceRefreshAvecGrille);
 BENCHMARK(tickAcquisition);
 

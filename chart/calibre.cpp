@@ -106,6 +106,7 @@ void Enregistreur::razMesure()
     decalageTemps = 0;
     ecranPlein = false;
     nbPoints = 0;
+    ++m_versionHisto;
     compteurTemps = 0;
     nbMesures = 0;
     k.PictureTemps0.setVisible(true);

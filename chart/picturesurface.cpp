@@ -459,6 +459,7 @@ void PictureSurface::restartImage()
 
 void PictureSurface::changed()
 {
+    ++m_changeCount;
     if (m_changed)
         m_changed();
 }

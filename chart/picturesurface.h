@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,6 +54,7 @@ private:
     double m_top = 0;
     bool m_visible = true;
     std::function<void()> m_changed;
+    std::uint64_t m_changeCount = 0;
     LifeToken m_life;
 };
 
@@ -158,6 +160,8 @@ public:
     // Called after any change of image, geometry, visibility, unit or top
     // coordinate.
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+    // Counts those changes, handler or not: equal counts mean nothing changed.
+    std::uint64_t changeCount() const { return m_changeCount; }
     // Expires when the surface is destroyed.
     std::weak_ptr<const void> lifetime() const { return m_life.watch(); }
 
@@ -189,5 +193,6 @@ private:
     };
     std::vector<Child> m_children;
     std::function<void()> m_changed;
+    std::uint64_t m_changeCount = 0;
     LifeToken m_life;
 };

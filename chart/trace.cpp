@@ -16,6 +16,7 @@ void Enregistreur::trace()
         ecran.lineTo(nbPoints, y);
     }
     m_plumeManquante = m_lectureManquante;
+    ++m_versionHisto;
     histoValeur[nbPoints] = ValeurEcran;
     histoEchelle[nbPoints] = static_cast<std::int16_t>(EchelleCalibre);
     histoManquant[nbPoints] = m_lectureManquante;
@@ -33,8 +34,26 @@ void Enregistreur::trace()
 
 void Enregistreur::traceRefresh()
 {
-    raz();
     PictureSurface& ecran = Ecran1();
+    const DernierTrace depart{true,
+                              ecran.changeCount(),
+                              m_versionHisto,
+                              EchelleCalibre,
+                              static_cast<double>(hauteurGrille()),
+                              ecran.foreColor().rgba(),
+                              ecran.currentY(),
+                              m_plumeManquante};
+    DernierTrace& dernier = m_dernierTrace;
+    if (dernier.valide && dernier.changementsEcran == depart.changementsEcran &&
+        dernier.versionHisto == depart.versionHisto && dernier.echelle == depart.echelle &&
+        dernier.hauteur == depart.hauteur && dernier.couleur == depart.couleur &&
+        dernier.plumeY == depart.plumeY && dernier.plumeManquante == depart.plumeManquante) {
+        ecran.setCurrentX(dernier.finX);
+        ecran.setCurrentY(dernier.finY);
+        m_plumeManquante = dernier.finManquante;
+        return;
+    }
+    raz();
     const int w = largeurGraphique();
     const double h = hauteurGrille();
     const double echelle = EchelleCalibre / 10.0;
@@ -56,4 +75,9 @@ void Enregistreur::traceRefresh()
     }
     if (n > 0)
         m_plumeManquante = precedentManquant;
+    dernier = depart;
+    dernier.changementsEcran = ecran.changeCount();
+    dernier.finX = ecran.currentX();
+    dernier.finY = ecran.currentY();
+    dernier.finManquante = m_plumeManquante;
 }

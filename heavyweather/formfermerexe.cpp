@@ -12,7 +12,7 @@
 
 namespace {
 // How often the waiting loop wakes up to look for the window again.
-constexpr int ReveilMs = 250;
+constexpr int ReveilMs = 500;
 } // namespace
 
 FormFermerExe::FormFermerExe(Programme& programme) : Form(programme)

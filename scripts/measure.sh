@@ -28,6 +28,7 @@ fi
 
 runs=7
 record_secs=60
+record_windows=3
 wait_secs=40
 minimal="$build/benchmarks/minimal/minimal-widgets"
 export QT_QPA_PLATFORM=xcb
@@ -54,6 +55,7 @@ trap cleanup EXIT
 title_wait='^Calorvue $'
 title_main='^Calorvue {10}([^ ]|$)'
 title_minimal='^Qt minimal$'
+title_timer='^Qt minimal minuterie$'
 
 now_ms() {
     local t=${EPOCHREALTIME/[.,]/}
@@ -136,7 +138,7 @@ start_calorvue() {
 }
 
 start_minimal() {
-    "$minimal" >/dev/null 2>&1 &
+    "$minimal" "$@" >/dev/null 2>&1 &
     pid=$!
     pids+=("$pid")
 }
@@ -191,19 +193,30 @@ for _ in $(seq 1 "$runs"); do
     stop_stations
 done
 
-echo "Enregistrement pendant $record_secs s, programme minimal au repos pendant ce temps..."
+echo "Enregistrement : $record_windows périodes de $record_secs s, à côté du programme minimal," \
+    "au repos et réveillé chaque seconde..."
 start_calorvue "$work/station"
 calorvue=$pid
 id=$(wait_window "$title_main" 20)
 start_minimal
 minimal_pid=$pid
 wait_window "$title_minimal" 20 >/dev/null
+start_minimal --minuterie
+timer_pid=$pid
+wait_window "$title_timer" 20 >/dev/null
 xdotool mousemove --window "$id" 14 16 click 1
-c0=$(cpu_ticks "$calorvue")
-m0=$(cpu_ticks "$minimal_pid")
-sleep "$record_secs"
-c1=$(cpu_ticks "$calorvue")
-m1=$(cpu_ticks "$minimal_pid")
+rec_ticks=()
+idle_ticks=()
+timer_ticks=()
+for _ in $(seq 1 "$record_windows"); do
+    c0=$(cpu_ticks "$calorvue")
+    m0=$(cpu_ticks "$minimal_pid")
+    t0=$(cpu_ticks "$timer_pid")
+    sleep "$record_secs"
+    rec_ticks+=($(($(cpu_ticks "$calorvue") - c0)))
+    idle_ticks+=($(($(cpu_ticks "$minimal_pid") - m0)))
+    timer_ticks+=($(($(cpu_ticks "$timer_pid") - t0)))
+done
 peak_calorvue=$(peak_kb "$calorvue")
 peak_idle=$(peak_kb "$minimal_pid")
 [ "$peak_idle" -gt "$peak_minimal" ] && peak_minimal=$peak_idle
@@ -213,6 +226,7 @@ green=$(import -window "$id" -crop 188x105+77+8 -depth 8 txt:- 2>/dev/null | gre
 recording=1
 [ "$green" -gt 0 ] || recording=0
 close_and_wait "$(window_of "$title_minimal")" "$minimal_pid"
+close_and_wait "$(window_of "$title_timer")" "$timer_pid"
 close_and_wait "$id" "$calorvue"
 stop_stations
 
@@ -242,8 +256,14 @@ verdict() {
 m_minimal=$(median "${start_minimal_ms[@]}")
 m_first=$(median "${start_first_ms[@]}")
 m_main=$(median "${start_main_ms[@]}")
-cpu_rec=$(percent "$c0" "$c1" "$record_secs")
-cpu_idle=$(percent "$m0" "$m1" "$record_secs")
+# Percent of one core for each recording period, then the median.
+periods() { for t in "$@"; do percent 0 "$t" "$record_secs"; echo; done; }
+mapfile -t rec_pct < <(periods "${rec_ticks[@]}")
+mapfile -t idle_pct < <(periods "${idle_ticks[@]}")
+mapfile -t timer_pct < <(periods "${timer_ticks[@]}")
+cpu_rec=$(percent 0 "$(median "${rec_ticks[@]}")" "$record_secs")
+cpu_idle=$(percent 0 "$(median "${idle_ticks[@]}")" "$record_secs")
+cpu_timer=$(percent 0 "$(median "${timer_ticks[@]}")" "$record_secs")
 cpu_wait=$(percent "$w0" "$w1" "$wait_secs")
 limit_start=$((m_minimal * 3 / 2))
 mem_cv=$(awk -v k="$peak_calorvue" 'BEGIN { printf "%.1f", k / 1024 }')
@@ -251,7 +271,7 @@ mem_min=$(awk -v k="$peak_minimal" 'BEGIN { printf "%.1f", k / 1024 }')
 mem_limit=$(awk -v k="$peak_minimal" 'BEGIN { printf "%.1f", k / 1024 + 8 }')
 
 # French decimal comma for display.
-fr() { echo "${1/./,}"; }
+fr() { echo "${1//./,}"; }
 line() { echo "| $1 | $2 | $3 | $4 | $5 |"; }
 echo
 line "Mesure" "Calorvue" "Qt minimal" "Objectif" "Verdict"
@@ -262,13 +282,18 @@ line "Démarrage jusqu'à la fenêtre principale (médiane de $runs)" "$m_main m
     "≤ $limit_start ms" "$(verdict "$m_main" "$limit_start")"
 line "Mémoire de pointe (VmHWM)" "$(fr "$mem_cv") Mo" "$(fr "$mem_min") Mo" \
     "≤ $(fr "$mem_limit") Mo" "$(verdict "$mem_cv" "$mem_limit")"
-line "Processeur pendant $record_secs s d'enregistrement (programme minimal au repos)" \
+line "Processeur pendant l'enregistrement (médiane de $record_windows × $record_secs s ; programme minimal au repos)" \
     "$(fr "$cpu_rec") %" "$(fr "$cpu_idle") %" "≤ 0,3 %" "$(verdict "$cpu_rec" 0.3)"
 line "Processeur pendant $wait_secs s d'attente de la fermeture de Heavy Weather" \
     "$(fr "$cpu_wait") %" "–" "≤ 1 %" "$(verdict "$cpu_wait" 1)"
 echo
 echo "Processeur : en % d'un cœur. La fenêtre principale de Calorvue paraît au premier"
 echo "tour de l'attente de la station : son démarrage compte cette attente de 700 ms."
+echo "Enregistrement, période par période : $(fr "${rec_pct[*]}") % (programme minimal au repos :" \
+    "$(fr "${idle_pct[*]}") %)."
+echo "Pendant ces périodes, le programme minimal réveillé chaque seconde sans rien faire a pris" \
+    "$(fr "${timer_pct[*]}") % (médiane $(fr "$cpu_timer") %) : le plancher de la machine pour un" \
+    "programme qui se réveille chaque seconde."
 [ "$recording" = 1 ] ||
     echo "Attention : aucun tracé vert après $record_secs s, l'enregistrement n'a peut-être pas démarré."
 [ "$still_waiting" = 1 ] ||

@@ -131,6 +131,8 @@ private slots:
     void exempleA21Degres3();
     void changementDeResolutionRedessine_data();
     void changementDeResolutionRedessine();
+    void rafraichissementSeulementSiChangement_data();
+    void rafraichissementSeulementSiChangement();
     void defilementRedessineAussitot_data();
     void defilementRedessineAussitot();
     void passagesDuGraphiquePlein_data();
@@ -220,6 +222,82 @@ void TestGraphique::changementDeResolutionRedessine()
     QCOMPARE(lignesTracees(image, 0), QList<int>{ligne - position});
     QCOMPARE(lignesTracees(image, 1), QList<int>{ligne - position});
     QCOMPARE(compterPixels(image, Trace), 2);
+}
+
+void TestGraphique::rafraichissementSeulementSiChangement_data()
+{
+    // a: acquisition, l: LED tick, s: scroll down, r: the other resolution,
+    // p: 200 acquisitions each followed by a LED tick (chart full, compacted).
+    QTest::addColumn<QString>("etapes");
+    QTest::newRow("ticks with nothing new") << QStringLiteral("alllll");
+    QTest::newRow("acquisitions between ticks") << QStringLiteral("alalallaaallll");
+    QTest::newRow("scrolling") << QStringLiteral("aallslllsalll");
+    QTest::newRow("resolution changes") << QStringLiteral("aallrlllralll");
+    QTest::newRow("chart full and compacted") << QStringLiteral("pllplalll");
+}
+
+// A recording whose redraws may be skipped, and its twin whose redraws never
+// are: after every step the two charts and pens are the same, and a LED tick
+// with nothing new touches nothing.
+void TestGraphique::rafraichissementSeulementSiChangement()
+{
+    QFETCH(QString, etapes);
+    const auto script = [](int k) {
+        return k % 7 == 3 || k % 7 == 4 ? QByteArray() : texte(enDentsDeScie(k));
+    };
+    Enregistrement e(script);
+    Enregistrement jumeau(script);
+    Enregistreur& f = e.f;
+    Enregistreur& g = jumeau.f;
+    // From the third tick in a row, the pen is back where the redraws leave it.
+    int ticsDeSuite = 0;
+    const auto tic = [&] {
+        const qint64 avant = f.Ecran1().image().cacheKey();
+        f.Led_Timer();
+        if (++ticsDeSuite >= 3)
+            QCOMPARE(f.Ecran1().image().cacheKey(), avant);
+        g.oublierDernierTrace();
+        g.Led_Timer();
+    };
+    for (const QChar etape : etapes) {
+        if (etape != QLatin1Char('l'))
+            ticsDeSuite = 0;
+        switch (etape.toLatin1()) {
+        case 'a':
+            e.acquerir();
+            jumeau.acquerir();
+            break;
+        case 'l':
+            tic();
+            break;
+        case 's':
+            f.VScroll1()->setValue(f.VScroll1()->value() + 25);
+            g.oublierDernierTrace();
+            g.VScroll1()->setValue(g.VScroll1()->value() + 25);
+            break;
+        case 'r':
+            g.oublierDernierTrace();
+            if (f.resolution == 10) {
+                f.resolution5degre_Click();
+                g.resolution5degre_Click();
+            } else {
+                f.resolution10degre_Click();
+                g.resolution10degre_Click();
+            }
+            break;
+        case 'p':
+            for (int i = 0; i < 200; ++i) {
+                e.acquerir();
+                jumeau.acquerir();
+                ticsDeSuite = 0;
+                tic();
+            }
+            break;
+        }
+        QCOMPARE(f.Ecran1().image(), g.Ecran1().image());
+        QCOMPARE(f.Ecran1().currentX(), g.Ecran1().currentX());
+        QCOMPARE(f.Ecran1().currentY(), g.Ecran1().currentY());
+    }
 }
 
 void TestGraphique::defilementRedessineAussitot_data()
