@@ -380,6 +380,20 @@ const PictureSurface* PictureSurface::parentSurface() const
     return m_parentLife.expired() ? nullptr : m_parent;
 }
 
+void drawPicturePart(QPainter& painter, const QPoint& target, const QImage& picture,
+                     const QRect& source)
+{
+    const QRect part = source & picture.rect();
+    if (part.isEmpty())
+        return;
+    const QPoint at = target + (part.topLeft() - source.topLeft());
+    if (picture.format() == QImage::Format_Indexed8 || picture.depth() < 8)
+        painter.drawImage(at,
+                          picture.copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    else
+        painter.drawImage(at, picture, part);
+}
+
 QImage PictureSurface::rendered() const
 {
     QImage out = m_image;
@@ -390,8 +404,9 @@ QImage PictureSurface::rendered() const
         if (child.life.expired())
             continue;
         if (child.element && child.element->isVisible() && !child.element->picture().isNull()) {
-            painter.drawImage(nearestPoint(toPixels(child.element->left(), child.element->top())),
-                              child.element->picture());
+            const QPoint at = nearestPoint(toPixels(child.element->left(), child.element->top()));
+            drawPicturePart(painter, out.rect().topLeft(), child.element->picture(),
+                            out.rect().translated(-at));
         } else if (child.surface && child.surface->isVisible()) {
             const QImage inner = child.surface->rendered();
             if (!inner.isNull())

@@ -13,6 +13,13 @@
 #include <vector>
 
 class PictureSurface;
+class QPainter;
+
+// Draws the part `source` of `picture` with its top-left corner at `target`.
+// A picture with a colour table is converted to full colour for that part
+// only, not as a whole.
+void drawPicturePart(QPainter& painter, const QPoint& target, const QImage& picture,
+                     const QRect& source);
 
 // Tells observers whether the object holding it still exists; a copy belongs
 // to a new object and gets a token of its own.

@@ -168,7 +168,7 @@ void ImageElementWidget::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), e->picture(), area);
+    drawPicturePart(painter, area.topLeft(), e->picture(), area);
 }
 
 void ImageElementWidget::mousePressEvent(QMouseEvent* event)

@@ -10,11 +10,6 @@
 #include <QLabel>
 #include <QTimer>
 
-namespace {
-// How often the waiting loop wakes up to look for the window again.
-constexpr int ReveilMs = 500;
-} // namespace
-
 FormFermerExe::FormFermerExe(Programme& programme) : Form(programme)
 {
     m_horloge.start();
@@ -62,8 +57,9 @@ void FormFermerExe::FermeApplication(const QString& stApplication)
 
 void FormFermerExe::fermeture()
 {
+    // The loop looks for the window again each time the dots grow, and at the
+    // same pace should the dots stop: one wake-up for both.
     QTimer reveil;
-    reveil.start(ReveilMs);
     m_derniereDemande.clear();
     bool premiere = true;
     do {
@@ -72,8 +68,10 @@ void FormFermerExe::fermeture()
             drapeaux |= QEventLoop::WaitForMoreEvents;
         QCoreApplication::processEvents(drapeaux);
         premiere = false;
-        if (!ProgressBarr()->isActive())
+        if (!ProgressBarr()->isActive()) {
             ProgressBarr()->start();
+            reveil.start(ProgressBarr()->interval());
+        }
         FermeApplication(QStringLiteral("heavy weather"));
     } while (lg != 0);
 }
