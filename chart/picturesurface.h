@@ -61,7 +61,6 @@ private:
     double m_top = 0;
     bool m_visible = true;
     std::function<void()> m_changed;
-    std::uint64_t m_changeCount = 0;
     LifeToken m_life;
 };
 
