@@ -198,6 +198,8 @@ void Enregistreur::onLoad()
 void Enregistreur::onUnload()
 {
     libererAvecFenetre(m_c);
+    // A reloaded window has a new chart: its first redraw is never skipped.
+    oublierDernierTrace();
 }
 
 void Enregistreur::ini()
