@@ -2,8 +2,8 @@
 #include "app/dialogarret.h"
 #include "app/enregistreur.h"
 #include "app/enregistreurcontroles.h"
-#include "config/formoption.h"
 #include "app/programme.h"
+#include "config/formoption.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 

@@ -131,17 +131,21 @@ private:
     bool m_plumeManquante = false;
     // Bumped at each change of the history.
     std::uint64_t m_versionHisto = 0;
-    // What the last redraw started from, and where it left the pen.
-    struct DernierTrace
+    // What a redraw starts from: equal starts draw the same chart.
+    struct DepartTrace
     {
-        bool valide = false;
         std::uint64_t changementsEcran = 0;
         std::uint64_t versionHisto = 0;
         int echelle = 0;
-        double hauteur = 0;
-        QRgb couleur = 0;
         double plumeY = 0;
         bool plumeManquante = false;
+        bool operator==(const DepartTrace&) const = default;
+    };
+    // The last redraw: where it started, and where it left the pen.
+    struct DernierTrace
+    {
+        bool valide = false;
+        DepartTrace depart;
         double finX = 0, finY = 0;
         bool finManquante = false;
     } m_dernierTrace;

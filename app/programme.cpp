@@ -1,13 +1,13 @@
 #include "app/programme.h"
 
+#include "about/about.h"
 #include "app/dialogarret.h"
 #include "app/enregistreur.h"
-#include "about/about.h"
 #include "config/formoption.h"
 #include "heavyweather/dialogweb.h"
-#include "heavyweather/selectdir.h"
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
+#include "heavyweather/selectdir.h"
 
 Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
                      platform::MessageBoxes& messages_, QString dossier)

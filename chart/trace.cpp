@@ -35,19 +35,10 @@ void Enregistreur::trace()
 void Enregistreur::traceRefresh()
 {
     PictureSurface& ecran = Ecran1();
-    const DernierTrace depart{true,
-                              ecran.changeCount(),
-                              m_versionHisto,
-                              EchelleCalibre,
-                              static_cast<double>(hauteurGrille()),
-                              ecran.foreColor().rgba(),
-                              ecran.currentY(),
-                              m_plumeManquante};
+    const DepartTrace depart{ecran.changeCount(), m_versionHisto, EchelleCalibre, ecran.currentY(),
+                             m_plumeManquante};
     DernierTrace& dernier = m_dernierTrace;
-    if (dernier.valide && dernier.changementsEcran == depart.changementsEcran &&
-        dernier.versionHisto == depart.versionHisto && dernier.echelle == depart.echelle &&
-        dernier.hauteur == depart.hauteur && dernier.couleur == depart.couleur &&
-        dernier.plumeY == depart.plumeY && dernier.plumeManquante == depart.plumeManquante) {
+    if (dernier.valide && dernier.depart == depart) {
         ecran.setCurrentX(dernier.finX);
         ecran.setCurrentY(dernier.finY);
         m_plumeManquante = dernier.finManquante;
@@ -75,8 +66,9 @@ void Enregistreur::traceRefresh()
     }
     if (n > 0)
         m_plumeManquante = precedentManquant;
-    dernier = depart;
-    dernier.changementsEcran = ecran.changeCount();
+    dernier.valide = true;
+    dernier.depart = depart;
+    dernier.depart.changementsEcran = ecran.changeCount();
     dernier.finX = ecran.currentX();
     dernier.finY = ecran.currentY();
     dernier.finManquante = m_plumeManquante;

@@ -2,6 +2,8 @@
 
 // What the end-to-end tests see of the programs on their X server.
 
+#include "platform/platform.h"
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -56,3 +58,42 @@ inline void clic(const QString& fenetre, int x, int y)
 // the main window's title starts with the name and ten spaces.
 const QString TitreAttente = QStringLiteral("^Calorvue $");
 const QString TitrePrincipal = QStringLiteral("^Calorvue {10}([^ ]|$)");
+
+// A copy of Calorvue started on the test's X server, its output forwarded.
+// When the test ends, it is killed if it still runs, and any station window
+// still open is asked to close.
+class CalorvueLance
+{
+public:
+    CalorvueLance(const QString& programme, platform::Platform& systeme,
+                  const QProcessEnvironment& ajouts = {}, const QString& dossier = {})
+        : m_systeme(systeme)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(ajouts);
+        process.setProcessEnvironment(env);
+        if (!dossier.isEmpty())
+            process.setWorkingDirectory(dossier);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(programme, {});
+    }
+
+    ~CalorvueLance()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+        for (platform::WindowHandle w : m_systeme.findWindows(QStringLiteral("heavy weather")))
+            m_systeme.requestClose(w);
+    }
+
+    CalorvueLance(const CalorvueLance&) = delete;
+    CalorvueLance& operator=(const CalorvueLance&) = delete;
+
+    QProcess process;
+
+private:
+    platform::Platform& m_systeme;
+};

@@ -72,21 +72,9 @@ void TestBoutEnBout::demarrageAttenteFermeture()
                  "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n");
     config.close();
 
-    QProcess calorvue;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    calorvue.setProcessEnvironment(env);
-    calorvue.setProcessChannelMode(QProcess::ForwardedChannels);
-    calorvue.start(copie, {});
+    CalorvueLance lance(copie, *m_systeme);
+    QProcess& calorvue = lance.process;
     QVERIFY(calorvue.waitForStarted());
-    auto arret = qScopeGuard([&] {
-        if (calorvue.state() != QProcess::NotRunning) {
-            calorvue.kill();
-            calorvue.waitForFinished();
-        }
-        for (platform::WindowHandle w : m_systeme->findWindows(QStringLiteral("heavy weather")))
-            m_systeme->requestClose(w);
-    });
 
     const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
     QTRY_VERIFY_WITH_TIMEOUT(

@@ -84,23 +84,11 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     QVERIFY(QFile::copy(QStringLiteral(CALORVUE_EXE), copie));
     const QString config = QDir(programme).filePath(QStringLiteral("Calorvue.cfg"));
 
-    QProcess calorvue;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("WINEPREFIX"), dossier.filePath(QStringLiteral("pas-de-wine")));
-    calorvue.setProcessEnvironment(env);
-    calorvue.setWorkingDirectory(racine.path());
-    calorvue.setProcessChannelMode(QProcess::ForwardedChannels);
-    calorvue.start(copie, {});
+    QProcessEnvironment sansWine;
+    sansWine.insert(QStringLiteral("WINEPREFIX"), dossier.filePath(QStringLiteral("pas-de-wine")));
+    CalorvueLance lance(copie, *systeme, sansWine, racine.path());
+    QProcess& calorvue = lance.process;
     QVERIFY(calorvue.waitForStarted());
-    auto arret = qScopeGuard([&] {
-        if (calorvue.state() != QProcess::NotRunning) {
-            calorvue.kill();
-            calorvue.waitForFinished();
-        }
-        for (platform::WindowHandle w : systeme->findWindows(QStringLiteral("heavy weather")))
-            systeme->requestClose(w);
-    });
 
     // No configuration: the installation dialog, the main window hidden.
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Installation).isEmpty(), 10000);

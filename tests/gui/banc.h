@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,6 +26,40 @@ inline int compterPixels(const QImage& image, QRgb couleur, QRect zone = {})
         for (int x = zone.left(); x <= zone.right(); ++x)
             n += image.pixel(x, y) == couleur;
     return n;
+}
+
+// The colour of the temperature trace on the chart.
+inline const QRgb Trace = qRgb(0, 128, 0);
+
+// Rows of column x drawn in the trace colour.
+inline QList<int> lignesTracees(const QImage& image, int x)
+{
+    QList<int> lignes;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) == Trace)
+            lignes.append(y);
+    return lignes;
+}
+
+// Pixels of `zone` not in the black background: a label's text is smoothed.
+inline int pixelsEncres(const QImage& image, const QRect& zone)
+{
+    return zone.width() * zone.height() - compterPixels(image, qRgb(0, 0, 0), zone);
+}
+
+// `texte` printed alone at (x, 10) on a blank surface made like `bande`.
+inline QImage etiquetteSeule(const PictureSurface& bande, double x, const QString& texte)
+{
+    PictureSurface s;
+    s.setUnit(bande.unit(), bande.twipsPerUnit());
+    s.setGeometry(0, 0, bande.width(), bande.height());
+    s.setBackColor(bande.backColor());
+    s.setForeColor(bande.foreColor());
+    s.setFont(bande.font());
+    s.setCurrentX(x);
+    s.setCurrentY(10);
+    s.print(texte);
+    return s.image();
 }
 
 // A program folder and a station folder of their own, the recording fakes of

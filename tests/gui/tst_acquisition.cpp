@@ -15,8 +15,6 @@
 
 namespace {
 
-const QRgb Trace = qRgb(0, 128, 0);
-
 // Puts the time scale to `mode` by clicks on boutonTemps (the window starts in mode 0).
 void choisirMode(Enregistreur& f, int mode)
 {

@@ -1,13 +1,13 @@
 // The main window's start-up: the three outcomes, the first reading, the layout.
 #include "banc.h"
 
-#include "app/controles.h"
 #include "about/about.h"
+#include "app/controles.h"
+#include "chart/surfacewidget.h"
 #include "config/formoption.h"
 #include "heavyweather/dialogweb.h"
-#include "heavyweather/selectdir.h"
-#include "chart/surfacewidget.h"
 #include "heavyweather/initheavyw.h"
+#include "heavyweather/selectdir.h"
 
 #include <QGroupBox>
 #include <QLabel>

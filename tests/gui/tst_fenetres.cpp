@@ -4,8 +4,8 @@
 #include "about/about.h"
 #include "config/formoption.h"
 #include "heavyweather/dialogweb.h"
-#include "heavyweather/selectdir.h"
 #include "heavyweather/initheavyw.h"
+#include "heavyweather/selectdir.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -4,9 +4,9 @@
 #include "about/about.h"
 #include "config/formoption.h"
 #include "heavyweather/dialogweb.h"
-#include "heavyweather/selectdir.h"
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
+#include "heavyweather/selectdir.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -12,20 +12,9 @@
 
 namespace {
 
-const QRgb Trace = qRgb(0, 128, 0);
 const QRgb Marque = qRgb(255, 0, 0);
 const QRgb Ligne = qRgb(51, 51, 51);
 const QRgb Etiquette = qRgb(128, 0, 0);
-
-// Rows of column x drawn in the trace colour.
-QList<int> lignesTracees(const QImage& image, int x)
-{
-    QList<int> lignes;
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixel(x, y) == Trace)
-            lignes.append(y);
-    return lignes;
-}
 
 // Height of the mark drawn at column x from the top edge, up to 10 (labels start below).
 int hauteurMarque(const QImage& bande, int x)
@@ -36,31 +25,10 @@ int hauteurMarque(const QImage& bande, int x)
     return y - 1;
 }
 
-// Pixels of `zone` not in the black background: a label's text is smoothed.
-int pixelsEncres(const QImage& image, const QRect& zone)
-{
-    return zone.width() * zone.height() - compterPixels(image, qRgb(0, 0, 0), zone);
-}
-
 // Where a label printed at strip x lands, its mark column and the marks above excluded.
 QRect zoneEtiquette(int x)
 {
     return QRect(x + 1, 3, 58, 30);
-}
-
-// `texte` printed alone at (x, 10) on a blank surface made like `bande`.
-QImage etiquetteSeule(const PictureSurface& bande, double x, const QString& texte)
-{
-    PictureSurface s;
-    s.setUnit(bande.unit(), bande.twipsPerUnit());
-    s.setGeometry(0, 0, bande.width(), bande.height());
-    s.setBackColor(bande.backColor());
-    s.setForeColor(bande.foreColor());
-    s.setFont(bande.font());
-    s.setCurrentX(x);
-    s.setCurrentY(10);
-    s.print(texte);
-    return s.image();
 }
 
 QString heure(const QDateTime& t)

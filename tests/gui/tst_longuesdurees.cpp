@@ -12,8 +12,6 @@
 
 namespace {
 
-const QRgb Trace = qRgb(0, 128, 0);
-
 // Resident memory of this process, in KiB; -1 when unknown.
 long memoireResidente()
 {
@@ -29,27 +27,6 @@ long memoireResidente()
 QByteArray valeur(int k)
 {
     return QByteArray::number(20.0 + (k * 7 % 40) / 10.0, 'f', 1);
-}
-
-// Pixels of `zone` not in the black background.
-int pixelsEncres(const QImage& image, const QRect& zone)
-{
-    return zone.width() * zone.height() - compterPixels(image, qRgb(0, 0, 0), zone);
-}
-
-// `texte` printed alone at (0, 10) on a blank surface made like `bande`.
-QImage etiquetteSeule(const PictureSurface& bande, const QString& texte)
-{
-    PictureSurface s;
-    s.setUnit(bande.unit(), bande.twipsPerUnit());
-    s.setGeometry(0, 0, bande.width(), bande.height());
-    s.setBackColor(bande.backColor());
-    s.setForeColor(bande.foreColor());
-    s.setFont(bande.font());
-    s.setCurrentX(0);
-    s.setCurrentY(10);
-    s.print(texte);
-    return s.image();
 }
 
 // Where the label printed at strip x 0 lands, its mark column and the marks above excluded.
@@ -123,7 +100,7 @@ void TestLonguesDurees::bandesSuccessives()
         QCOMPARE(pixelsEncres(f.EcranTemps().image(), f.EcranTemps().image().rect()), 0);
         const QString heure = banc.horloge.now().time().toString(QStringLiteral("hh.mm.ss"));
         QCOMPARE(bande.image().copy(ZoneEtiquette),
-                 etiquetteSeule(bande, heure).copy(ZoneEtiquette));
+                 etiquetteSeule(bande, 0, heure).copy(ZoneEtiquette));
         const QImage image = f.Ecran1().image();
         QCOMPARE(compterPixels(image, Trace, QRect(2, 0, image.width() - 2, image.height())), 0);
         QVERIFY(f.timerMesure()->isActive());

@@ -11,18 +11,6 @@
 
 namespace {
 
-const QRgb Trace = qRgb(0, 128, 0);
-
-// Rows of column x drawn in the trace colour.
-QList<int> lignesTracees(const QImage& image, int x)
-{
-    QList<int> lignes;
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixel(x, y) == Trace)
-            lignes.append(y);
-    return lignes;
-}
-
 enum class Panne {
     Supprime,
     Vide,
