@@ -119,9 +119,14 @@ void Enregistreur::afficherValeur()
 void Enregistreur::Led_Timer()
 {
     Controles& k = c();
-    const QString date =
-        m_programme.clock.now().date().toString(m_programme.platform.shortDateFormat());
-    k.fenetre->setWindowTitle(TitreInitial + libelleCapteur + date);
+    const QDate jour = m_programme.clock.now().date();
+    const QString format = m_programme.platform.shortDateFormat();
+    if (jour != m_jourTitre || format != m_formatTitre) {
+        m_jourTitre = jour;
+        m_formatTitre = format;
+        m_dateTitre = jour.toString(format);
+    }
+    k.fenetre->setWindowTitle(TitreInitial + libelleCapteur + m_dateTitre);
     traceRefresh();
     k.Led1->setBackColor(etat::LampeRepos);
     if (m_programme.globals.DemandeArret == 1) {

@@ -97,6 +97,10 @@ QWidget* Enregistreur::createControls()
     k.resolution10degre->setToolTip(QStringLiteral("Resolution 1°"));
     k.resolution10degre->setChecked(true);
 
+    // The value's last two rows lie under the frame's empty top edge: kept on
+    // top, a new value repaints only itself.
+    k.TReel->raise();
+
     k.Frame2 = cadre(QStringLiteral("  Time"), w, twips::rect(120, 1200, 735, 855));
     k.Frame2->setFont(policeSerif(6.75));
     k.boutonTemps = new QPushButton(QStringLiteral("10mn/Div"), k.Frame2);

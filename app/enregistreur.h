@@ -3,6 +3,7 @@
 #include "app/form.h"
 #include "chart/picturesurface.h"
 
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -127,6 +128,11 @@ private:
 
     double m_valeurCapteur = 0;
     bool m_lectureManquante = true;
+    // The date shown in the title, formatted again only when the day or the
+    // format changes.
+    QDate m_jourTitre;
+    QString m_formatTitre;
+    QString m_dateTitre;
     // The drawing position of Ecran1 stands on a missing sample.
     bool m_plumeManquante = false;
     // Bumped at each change of the history.

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -122,7 +123,14 @@ void SurfaceWidget::repaintIfChanged()
     const PictureSurface* s = surface();
     if (!s || !m_onlyWhenChanged || s->image() == m_scheduled)
         return;
-    m_scheduled = s->image();
+    // A copy of its own, refreshed in place: sharing the surface's pixels would
+    // make its next drawing copy them.
+    const QImage& image = s->image();
+    if (m_scheduled.size() == image.size() && m_scheduled.format() == image.format() &&
+        m_scheduled.bytesPerLine() == image.bytesPerLine())
+        std::memcpy(m_scheduled.bits(), image.constBits(), image.sizeInBytes());
+    else
+        m_scheduled = image.copy();
     update();
 }
 
@@ -167,8 +175,20 @@ void ImageElementWidget::paintEvent(QPaintEvent* event)
     if (!e || e->picture().isNull())
         return;
     QPainter painter(this);
-    const QRect area = event->rect();
-    drawPicturePart(painter, area.topLeft(), e->picture(), area);
+    const QImage& picture = e->picture();
+    const QRect area = event->rect() & picture.rect();
+    if (area.isEmpty())
+        return;
+    if (picture.format() != QImage::Format_Indexed8 && picture.depth() >= 8) {
+        painter.drawImage(area.topLeft(), picture, area);
+        return;
+    }
+    if (picture.cacheKey() != m_shownKey || !m_shownRect.contains(area)) {
+        m_shownRect = (visibleRegion().boundingRect() | area) & picture.rect();
+        m_shownKey = picture.cacheKey();
+        m_shown = picture.copy(m_shownRect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    painter.drawImage(area.topLeft(), m_shown, area.translated(-m_shownRect.topLeft()));
 }
 
 void ImageElementWidget::mousePressEvent(QMouseEvent* event)

@@ -40,8 +40,8 @@ public:
     // When on, the changes reported during one pass of the event loop are
     // looked at once, afterwards, and the display repaints only if the
     // surface's pixels differ from those it last scheduled for painting. For a
-    // surface that is often redrawn identically; it keeps a shallow copy of
-    // the image, so a redraw copies it once. Off by default.
+    // surface that is often redrawn identically; it keeps a copy of those
+    // pixels, refreshed in place. Off by default.
     void setRepaintOnlyWhenChanged(bool on);
 
 protected:
@@ -63,6 +63,8 @@ private:
 // Shows an image element of a surface at its natural size, letting transparent
 // parts of the picture show what lies behind; follows the element's position
 // in the surface's coordinates and its visibility. Reports left-button clicks.
+// A picture with a colour table is converted to full colour for the part on
+// screen, once until the picture or that part changes.
 class ImageElementWidget : public QWidget
 {
     Q_OBJECT
@@ -92,4 +94,7 @@ private:
     const PictureSurface* m_container;
     std::weak_ptr<const void> m_containerLife;
     bool m_pressed = false;
+    QImage m_shown;
+    QRect m_shownRect;
+    qint64 m_shownKey = 0;
 };

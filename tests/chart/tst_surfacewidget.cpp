@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using Unit = PictureSurface::Unit;
@@ -96,6 +97,18 @@ struct Scene
     }
 };
 
+// The grid as the main window keeps it: one byte per pixel, transparent
+// between lines drawn in the table's colour 1 every `pas` rows.
+QImage indexedGrid(int w, int h, int pas, const QColor& ligne)
+{
+    QImage image(w, h, QImage::Format_Indexed8);
+    image.setColorTable({qRgba(0, 0, 0, 0), ligne.rgb()});
+    image.fill(0);
+    for (int y = 0; y < h; y += pas)
+        std::fill_n(image.scanLine(y), w, uchar(1));
+    return image;
+}
+
 QImage opaque(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
@@ -129,6 +142,8 @@ private slots:
     void placedFromTheSurfaceGeometry();
     void repaintsAfterDrawing();
     void repaintsOnlyWhenPixelsChange();
+    void indexedElementFollowsItsChanges_data();
+    void indexedElementFollowsItsChanges();
     void childrenFollowTheTopCoordinate();
     void followsVisibility();
     void elementReportsClicks_data();
@@ -236,10 +251,65 @@ void TestSurfaceWidget::repaintsOnlyWhenPixelsChange()
     QCOMPARE(chartPaints.count, 1);
     QCOMPARE(scene.chartWidget->grab().toImage().pixel(50, 21), Green.rgb());
 
+    // Back to pixels painted two changes ago.
+    scene.redraw();
+    QTRY_COMPARE(chartPaints.count, 2);
+    QCOMPARE(scene.chartWidget->grab().toImage().pixel(50, 21), Black.rgb());
+
     scene.chart.setGeometry(1150, 120, 2850, 1575);
     QCOMPARE(scene.chartWidget->width(), 190);
-    QTRY_VERIFY(chartPaints.count > 1);
+    QTRY_VERIFY(chartPaints.count > 2);
     QCOMPARE(opaque(scene.chartWidget->grab().toImage()), opaque(scene.chart.rendered()));
+}
+
+void TestSurfaceWidget::indexedElementFollowsItsChanges_data()
+{
+    QTest::addColumn<int>("change");
+
+    QTest::newRow("scrolled") << 0;
+    QTest::newRow("scrolled back") << 1;
+    QTest::newRow("other picture") << 2;
+    QTest::newRow("colour changed in place") << 3;
+    QTest::newRow("wider chart") << 4;
+}
+
+void TestSurfaceWidget::indexedElementFollowsItsChanges()
+{
+    QFETCH(int, change);
+
+    Scene scene;
+    scene.grid.setPicture(indexedGrid(720, 1000, 10, Grey));
+    scene.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    scene.trace();
+    QCOMPARE(opaque(scene.chartWidget->grab().toImage()), opaque(scene.chart.rendered()));
+
+    switch (change) {
+    case 0:
+        scene.grid.setPosition(0, -3.2f);
+        break;
+    case 1:
+        scene.grid.setPosition(0, -3.2f);
+        scene.chartWidget->grab();
+        scene.grid.setPosition(0, -0.8f);
+        break;
+    case 2:
+        scene.grid.setPicture(indexedGrid(720, 1000, 7, Red));
+        break;
+    case 3: {
+        QImage picture = scene.grid.picture();
+        picture.setColor(1, Navy.rgb());
+        scene.grid.setPicture(picture);
+        break;
+    }
+    case 4:
+        scene.chart.setGeometry(1150, 120, 3400, 1575);
+        break;
+    }
+    const QImage shown = opaque(scene.chartWidget->grab().toImage());
+    const QImage expected = opaque(scene.chart.rendered());
+    QCOMPARE(shown, expected);
+    QVERIFY(shown != opaque(block(shown.width(), shown.height(), Black)));
 }
 
 void TestSurfaceWidget::childrenFollowTheTopCoordinate()

@@ -339,6 +339,12 @@ void TestAcquisition::titreALaLed()
     f.Led_Timer();
     QCOMPARE(f.window()->windowTitle(),
              QStringLiteral("Calorvue          X   ") + QDate(2026, 1, 16).toString(format));
+
+    // The user's date format changed, the day did not.
+    banc.systeme.dateFormat = QStringLiteral("d MMM yy");
+    f.Led_Timer();
+    QCOMPARE(f.window()->windowTitle(),
+             QStringLiteral("Calorvue          X   ") + QDate(2026, 1, 16).toString("d MMM yy"));
 }
 
 QTEST_MAIN(TestAcquisition)
