@@ -59,7 +59,10 @@ void FormFermerExe::fermeture()
 {
     // The loop looks for the window again each time the dots grow, and at the
     // same pace should the dots stop: one wake-up for both.
+    // Other passes (the repaint of the dots) do not look.
     QTimer reveil;
+    bool chercher = true;
+    connect(&reveil, &QTimer::timeout, this, [&chercher] { chercher = true; });
     m_derniereDemande.clear();
     bool premiere = true;
     do {
@@ -72,7 +75,10 @@ void FormFermerExe::fermeture()
             ProgressBarr()->start();
             reveil.start(ProgressBarr()->interval());
         }
-        FermeApplication(QStringLiteral("heavy weather"));
+        if (chercher) {
+            chercher = false;
+            FermeApplication(QStringLiteral("heavy weather"));
+        }
     } while (lg != 0);
 }
 

@@ -114,6 +114,11 @@ void TestFermeture::lesDemandesSontEspacees()
     QVERIFY2(banc.observe.closeRequests.size() >= 2 && banc.observe.closeRequests.size() <= 4,
              qPrintable(QString::number(banc.observe.closeRequests.size())));
     QVERIFY(banc.observe.recherches > banc.observe.closeRequests.size());
+    // One search as the loop starts, then one each time the dots grow.
+    const int points =
+        notice.Label1()->text().size() - QStringLiteral("Fermeture Heavy Weather").size();
+    QVERIFY2(banc.observe.recherches <= points + 2,
+             qPrintable(QStringLiteral("%1 / %2").arg(banc.observe.recherches).arg(points)));
     QVERIFY(duree.elapsed() >= 1200);
     QVERIFY(notice.Label1()->text().startsWith(QStringLiteral("Fermeture Heavy Weather.")));
 }
