@@ -115,6 +115,9 @@ QWidget* Enregistreur::createControls()
     k.lecture->setGeometry(twips::rect(260, 215, 375, 255));
     k.lecture->setFont(policeSerif(6.75));
     k.lecture->setToolTip(QStringLiteral("Periode acquisition"));
+    // The lamp overlaps the caption's first column: kept above it, the lamp
+    // lights and goes out without the caption being drawn again.
+    k.Led1->raise();
 
     k.VScroll1 = new QScrollBar(Qt::Vertical, w);
     k.VScroll1->setGeometry(twips::rect(960, 120, 135, 1455));

@@ -28,8 +28,9 @@ fi
 
 runs=7
 record_secs=60
-record_windows=3
-wait_secs=40
+record_windows=5
+wait_secs=20
+wait_windows=3
 minimal="$build/benchmarks/minimal/minimal-widgets"
 export QT_QPA_PLATFORM=xcb
 tick=$(getconf CLK_TCK)
@@ -226,24 +227,30 @@ green=$(import -window "$id" -crop 188x105+77+8 -depth 8 txt:- 2>/dev/null | gre
 recording=1
 [ "$green" -gt 0 ] || recording=0
 close_and_wait "$(window_of "$title_minimal")" "$minimal_pid"
-close_and_wait "$(window_of "$title_timer")" "$timer_pid"
 close_and_wait "$id" "$calorvue"
 stop_stations
 
-echo "Attente de la fermeture d'une station qui l'ignore, pendant $wait_secs s..."
+echo "Attente de la fermeture d'une station qui l'ignore : $wait_windows périodes de $wait_secs s..."
 prepare "$work/sourde" --ignore-close 1000
 start_calorvue "$work/sourde"
 calorvue=$pid
 id=$(wait_window "$title_main" 20)
 wmctrl -i -c "$id"
 wait_window "$title_wait" 10 >/dev/null
-w0=$(cpu_ticks "$calorvue")
-sleep "$wait_secs"
-w1=$(cpu_ticks "$calorvue")
+wait_ticks=()
+wait_timer_ticks=()
+for _ in $(seq 1 "$wait_windows"); do
+    w0=$(cpu_ticks "$calorvue")
+    t0=$(cpu_ticks "$timer_pid")
+    sleep "$wait_secs"
+    wait_ticks+=($(($(cpu_ticks "$calorvue") - w0)))
+    wait_timer_ticks+=($(($(cpu_ticks "$timer_pid") - t0)))
+done
 still_waiting=0
 kill -0 "$calorvue" 2>/dev/null && [ -n "$(window_of "$title_wait")" ] && still_waiting=1
 stop_stations
 wait_exit "$calorvue" 20 || kill "$calorvue" 2>/dev/null || true
+close_and_wait "$(window_of "$title_timer")" "$timer_pid"
 
 # Percent of one core over $3 seconds, from $1 to $2 clock ticks, two decimals.
 percent() {
@@ -256,15 +263,21 @@ verdict() {
 m_minimal=$(median "${start_minimal_ms[@]}")
 m_first=$(median "${start_first_ms[@]}")
 m_main=$(median "${start_main_ms[@]}")
-# Percent of one core for each recording period, then the median.
-periods() { for t in "$@"; do percent 0 "$t" "$record_secs"; echo; done; }
-mapfile -t rec_pct < <(periods "${rec_ticks[@]}")
-mapfile -t idle_pct < <(periods "${idle_ticks[@]}")
-mapfile -t timer_pct < <(periods "${timer_ticks[@]}")
+# Percent of one core for each period of $1 seconds.
+periods() {
+    local secs=$1
+    shift
+    for t in "$@"; do percent 0 "$t" "$secs"; echo; done
+}
+mapfile -t rec_pct < <(periods "$record_secs" "${rec_ticks[@]}")
+mapfile -t idle_pct < <(periods "$record_secs" "${idle_ticks[@]}")
+mapfile -t timer_pct < <(periods "$record_secs" "${timer_ticks[@]}")
+mapfile -t wait_pct < <(periods "$wait_secs" "${wait_ticks[@]}")
+mapfile -t wait_timer_pct < <(periods "$wait_secs" "${wait_timer_ticks[@]}")
 cpu_rec=$(percent 0 "$(median "${rec_ticks[@]}")" "$record_secs")
 cpu_idle=$(percent 0 "$(median "${idle_ticks[@]}")" "$record_secs")
 cpu_timer=$(percent 0 "$(median "${timer_ticks[@]}")" "$record_secs")
-cpu_wait=$(percent "$w0" "$w1" "$wait_secs")
+cpu_wait=$(percent 0 "$(median "${wait_ticks[@]}")" "$wait_secs")
 limit_start=$((m_minimal * 3 / 2))
 mem_cv=$(awk -v k="$peak_calorvue" 'BEGIN { printf "%.1f", k / 1024 }')
 mem_min=$(awk -v k="$peak_minimal" 'BEGIN { printf "%.1f", k / 1024 }')
@@ -284,7 +297,7 @@ line "Mémoire de pointe (VmHWM)" "$(fr "$mem_cv") Mo" "$(fr "$mem_min") Mo" \
     "≤ $(fr "$mem_limit") Mo" "$(verdict "$mem_cv" "$mem_limit")"
 line "Processeur pendant l'enregistrement (médiane de $record_windows × $record_secs s ; programme minimal au repos)" \
     "$(fr "$cpu_rec") %" "$(fr "$cpu_idle") %" "≤ 0,3 %" "$(verdict "$cpu_rec" 0.3)"
-line "Processeur pendant $wait_secs s d'attente de la fermeture de Heavy Weather" \
+line "Processeur pendant l'attente de la fermeture de Heavy Weather (médiane de $wait_windows × $wait_secs s)" \
     "$(fr "$cpu_wait") %" "–" "≤ 1 %" "$(verdict "$cpu_wait" 1)"
 echo
 echo "Processeur : en % d'un cœur. La fenêtre principale de Calorvue paraît au premier"
@@ -294,6 +307,8 @@ echo "Enregistrement, période par période : $(fr "${rec_pct[*]}") % (programme
 echo "Pendant ces périodes, le programme minimal réveillé chaque seconde sans rien faire a pris" \
     "$(fr "${timer_pct[*]}") % (médiane $(fr "$cpu_timer") %) : le plancher de la machine pour un" \
     "programme qui se réveille chaque seconde."
+echo "Attente de la fermeture, période par période : $(fr "${wait_pct[*]}") % (programme minimal" \
+    "réveillé chaque seconde : $(fr "${wait_timer_pct[*]}") %)."
 [ "$recording" = 1 ] ||
     echo "Attention : aucun tracé vert après $record_secs s, l'enregistrement n'a peut-être pas démarré."
 [ "$still_waiting" = 1 ] ||

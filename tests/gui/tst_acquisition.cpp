@@ -22,6 +22,21 @@ void choisirMode(Enregistreur& f, int mode)
         f.boutonTemps()->click();
 }
 
+// Counts the paint events a widget receives.
+class Peintures : public QObject
+{
+public:
+    explicit Peintures(QWidget* w) { w->installEventFilter(this); }
+    int n = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        n += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestAcquisition : public QObject
@@ -44,6 +59,7 @@ private slots:
     void affichageDeLaValeur();
     void titreALaLed_data();
     void titreALaLed();
+    void uneAcquisitionRepeintSesSeulsAfficheurs();
 };
 
 void TestAcquisition::echellesDeTemps_data()
@@ -345,6 +361,35 @@ void TestAcquisition::titreALaLed()
     f.Led_Timer();
     QCOMPARE(f.window()->windowTitle(),
              QStringLiteral("Calorvue          X   ") + QDate(2026, 1, 16).toString("d MMM yy"));
+}
+
+void TestAcquisition::uneAcquisitionRepeintSesSeulsAfficheurs()
+{
+    Banc banc;
+    Enregistreur& f = banc.pret("21.3");
+    f.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window()));
+    f.On_Off_Click();
+    const auto attendre = [] {
+        for (int passe = 0; passe < 3; ++passe)
+            QCoreApplication::processEvents();
+    };
+    attendre();
+    Peintures lampe(f.Led1()), valeur(f.TReel()), cadreCalibre(f.Frame1()), cadreTemps(f.Frame2()),
+        legende(f.lecture());
+
+    banc.remplacerValeur("21.5");
+    banc.horloge.advanceSecs(10);
+    f.timerMesure_Timer();
+    QTRY_VERIFY(lampe.n > 0 && valeur.n > 0);
+    f.Led_Timer();
+    attendre();
+    QTRY_VERIFY(lampe.n > 1);
+    // The value and the lamp overlap the calibration frame and the lamp's
+    // caption: those are not drawn again.
+    QCOMPARE(cadreCalibre.n, 0);
+    QCOMPARE(cadreTemps.n, 0);
+    QCOMPARE(legende.n, 0);
 }
 
 QTEST_MAIN(TestAcquisition)
