@@ -1,5 +1,8 @@
 #include "app/controles.h"
 
+#include <QPainter>
+#include <QPaintEvent>
+
 BoutonCouleur::BoutonCouleur(const QString& texte, QWidget* parent) : QPushButton(texte, parent) {}
 
 void BoutonCouleur::setBackColor(int valeur)
@@ -14,9 +17,10 @@ void BoutonCouleur::setBackColor(int valeur)
                       .arg(c.name()));
 }
 
-LabelCouleur::LabelCouleur(const QString& texte, QWidget* parent) : QLabel(texte, parent)
+LabelCouleur::LabelCouleur(const QString& texte, QWidget* parent)
+    : QLabel(texte, parent), m_fond(palette().color(QPalette::Window))
 {
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void LabelCouleur::setBackColor(int valeur)
@@ -24,9 +28,17 @@ void LabelCouleur::setBackColor(int valeur)
     if (valeur == m_valeur)
         return;
     m_valeur = valeur;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, couleur::depuisValeur(valeur));
-    setPalette(p);
+    m_fond = couleur::depuisValeur(valeur);
+    update();
+}
+
+void LabelCouleur::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter fond(this);
+        fond.fillRect(event->rect(), m_fond);
+    }
+    QLabel::paintEvent(event);
 }
 
 void LabelCouleur::setForeColor(int valeur)

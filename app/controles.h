@@ -32,7 +32,8 @@ private:
     int m_valeur = -1;
 };
 
-// A label painted in a background colour of its own (the acquisition lamp, the value display).
+// A label painted in a background colour of its own (the acquisition lamp, the
+// value display). A new colour repaints the label, its palette left as it is.
 class LabelCouleur : public QLabel
 {
     Q_OBJECT
@@ -42,8 +43,12 @@ public:
     int backColor() const { return m_valeur; }
     void setForeColor(int valeur);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     int m_valeur = -1;
+    QColor m_fond;
 };
 
 // Faces of the design's fonts, with the closest faces found on this system.

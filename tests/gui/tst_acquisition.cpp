@@ -382,9 +382,12 @@ void TestAcquisition::uneAcquisitionRepeintSesSeulsAfficheurs()
     banc.horloge.advanceSecs(10);
     f.timerMesure_Timer();
     QTRY_VERIFY(lampe.n > 0 && valeur.n > 0);
+    QCOMPARE(f.Led1()->grab().toImage().pixel(4, 4), qRgb(255, 0, 0));
+    QCOMPARE(f.TReel()->grab().toImage().pixel(1, 1), qRgb(0, 0, 0));
     f.Led_Timer();
     attendre();
     QTRY_VERIFY(lampe.n > 1);
+    QCOMPARE(f.Led1()->grab().toImage().pixel(4, 4), qRgb(128, 0, 0));
     // The value and the lamp overlap the calibration frame and the lamp's
     // caption: those are not drawn again.
     QCOMPARE(cadreCalibre.n, 0);
