@@ -9,8 +9,9 @@
 int main(int argc, char* argv[])
 {
     // The windows are small and repaint a few hundred pixels at a time: sending
-    // them to the X server costs less than a shared-memory image, after which
-    // every repaint waits for the server's reply. A value set by the user stays.
+    // them over the X connection costs less than a shared-memory image, with
+    // which drawing again over a part already sent waits for the server's
+    // reply. A value set by the user stays.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
