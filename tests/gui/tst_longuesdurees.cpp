@@ -126,8 +126,13 @@ void TestLonguesDurees::bandesSuccessives()
           }()),
           memoireFinale);
     QVERIFY(memoireAuPremierRedemarrage > 0);
+#ifndef __SANITIZE_ADDRESS__
+    // Under AddressSanitizer freed memory waits in a quarantine of hundreds of
+    // megabytes, and resident memory moves by tens of them; leaks are its own
+    // report there.
     QVERIFY2(memoireFinale - memoireAuPremierRedemarrage < 4 * 1024,
              qPrintable(QString::number(memoireFinale - memoireAuPremierRedemarrage)));
+#endif
 }
 
 QTEST_MAIN(TestLonguesDurees)
