@@ -387,7 +387,7 @@ void drawPicturePart(QPainter& painter, const QPoint& target, const QImage& pict
     if (part.isEmpty())
         return;
     const QPoint at = target + (part.topLeft() - source.topLeft());
-    if (picture.format() == QImage::Format_Indexed8 || picture.depth() < 8)
+    if (hasColourTable(picture))
         painter.drawImage(at,
                           picture.copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     else

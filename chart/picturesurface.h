@@ -15,6 +15,12 @@
 class PictureSurface;
 class QPainter;
 
+// A picture held with a colour table, which painting converts to full colour.
+inline bool hasColourTable(const QImage& picture)
+{
+    return picture.format() == QImage::Format_Indexed8 || picture.depth() < 8;
+}
+
 // Draws the part `source` of `picture` with its top-left corner at `target`.
 // A picture with a colour table is converted to full colour for that part
 // only, not as a whole.

@@ -177,12 +177,12 @@ void ImageElementWidget::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QImage& picture = e->picture();
     const QRect area = event->rect() & picture.rect();
-    if (area.isEmpty())
-        return;
-    if (picture.format() != QImage::Format_Indexed8 && picture.depth() >= 8) {
-        painter.drawImage(area.topLeft(), picture, area);
+    if (!hasColourTable(picture)) {
+        drawPicturePart(painter, area.topLeft(), picture, area);
         return;
     }
+    if (area.isEmpty())
+        return;
     if (picture.cacheKey() != m_shownKey || !m_shownRect.contains(area)) {
         m_shownRect = (visibleRegion().boundingRect() | area) & picture.rect();
         m_shownKey = picture.cacheKey();

@@ -57,9 +57,9 @@ void FormFermerExe::FermeApplication(const QString& stApplication)
 
 void FormFermerExe::fermeture()
 {
-    // The loop looks for the window again each time the dots grow, and at the
-    // same pace should the dots stop: one wake-up for both.
-    // Other passes (the repaint of the dots) do not look.
+    // The loop looks for the window once each time the dots grow (and at that
+    // pace should the dots stop), not at the other passes, such as the
+    // repaint of the dots.
     QTimer reveil;
     bool chercher = true;
     connect(&reveil, &QTimer::timeout, this, [&chercher] { chercher = true; });

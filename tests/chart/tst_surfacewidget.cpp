@@ -1,4 +1,5 @@
 #include "chart/surfacewidget.h"
+#include "tests/support/peintures.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -114,22 +115,6 @@ QImage opaque(const QImage& image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
 
 class TestSurfaceWidget : public QObject
@@ -206,21 +191,21 @@ void TestSurfaceWidget::placedFromTheSurfaceGeometry()
 void TestSurfaceWidget::repaintsAfterDrawing()
 {
     Scene scene;
-    PaintCounter chartPaints(scene.chartWidget);
-    PaintCounter stripPaints(scene.stripWidget);
+    CompteurPeintures chartPaints(scene.chartWidget);
+    CompteurPeintures stripPaints(scene.stripWidget);
     scene.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
-    QTRY_VERIFY(chartPaints.count > 0);
+    QTRY_VERIFY(chartPaints.n > 0);
     QCoreApplication::processEvents();
 
-    chartPaints.count = 0;
+    chartPaints.n = 0;
     scene.chart.line(10, 55, 100, 55);
-    QTRY_VERIFY(chartPaints.count > 0);
+    QTRY_VERIFY(chartPaints.n > 0);
     QCOMPARE(scene.chartWidget->grab().toImage().pixel(50, 55), Green.rgb());
 
-    stripPaints.count = 0;
+    stripPaints.n = 0;
     scene.strip.line(60, 0, 60, 10);
-    QTRY_VERIFY(stripPaints.count > 0);
+    QTRY_VERIFY(stripPaints.n > 0);
     QCOMPARE(scene.viewportWidget->grab().toImage().pixel(60, 5), Red.rgb());
 }
 
@@ -228,37 +213,37 @@ void TestSurfaceWidget::repaintsOnlyWhenPixelsChange()
 {
     Scene scene;
     scene.chartWidget->setRepaintOnlyWhenChanged(true);
-    PaintCounter chartPaints(scene.chartWidget);
+    CompteurPeintures chartPaints(scene.chartWidget);
     scene.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
     scene.trace();
-    QTRY_VERIFY(chartPaints.count > 0);
+    QTRY_VERIFY(chartPaints.n > 0);
     const auto settle = [] {
         for (int pass = 0; pass < 3; ++pass)
             QCoreApplication::processEvents();
     };
     settle();
 
-    chartPaints.count = 0;
+    chartPaints.n = 0;
     scene.redraw();
     settle();
-    QCOMPARE(chartPaints.count, 0);
+    QCOMPARE(chartPaints.n, 0);
 
     scene.redraw();
     scene.chart.line(10, 455, 100, 455);
-    QTRY_COMPARE(chartPaints.count, 1);
+    QTRY_COMPARE(chartPaints.n, 1);
     settle();
-    QCOMPARE(chartPaints.count, 1);
+    QCOMPARE(chartPaints.n, 1);
     QCOMPARE(scene.chartWidget->grab().toImage().pixel(50, 21), Green.rgb());
 
     // Back to pixels painted two changes ago.
     scene.redraw();
-    QTRY_COMPARE(chartPaints.count, 2);
+    QTRY_COMPARE(chartPaints.n, 2);
     QCOMPARE(scene.chartWidget->grab().toImage().pixel(50, 21), Black.rgb());
 
     scene.chart.setGeometry(1150, 120, 2850, 1575);
     QCOMPARE(scene.chartWidget->width(), 190);
-    QTRY_VERIFY(chartPaints.count > 2);
+    QTRY_VERIFY(chartPaints.n > 2);
     QCOMPARE(opaque(scene.chartWidget->grab().toImage()), opaque(scene.chart.rendered()));
 }
 

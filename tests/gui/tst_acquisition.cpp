@@ -4,6 +4,7 @@
 #include "app/controles.h"
 #include "app/dialogarret.h"
 #include "config/formoption.h"
+#include "tests/support/peintures.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -21,21 +22,6 @@ void choisirMode(Enregistreur& f, int mode)
     for (int i = 0; i < mode; ++i)
         f.boutonTemps()->click();
 }
-
-// Counts the paint events a widget receives.
-class Peintures : public QObject
-{
-public:
-    explicit Peintures(QWidget* w) { w->installEventFilter(this); }
-    int n = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        n += e->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -375,8 +361,8 @@ void TestAcquisition::uneAcquisitionRepeintSesSeulsAfficheurs()
             QCoreApplication::processEvents();
     };
     attendre();
-    Peintures lampe(f.Led1()), valeur(f.TReel()), cadreCalibre(f.Frame1()), cadreTemps(f.Frame2()),
-        legende(f.lecture());
+    CompteurPeintures lampe(f.Led1()), valeur(f.TReel()), cadreCalibre(f.Frame1()),
+        cadreTemps(f.Frame2()), legende(f.lecture());
 
     banc.remplacerValeur("21.5");
     banc.horloge.advanceSecs(10);
