@@ -8,10 +8,16 @@ packages=(
     libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev
     fonts-dejavu-core fonts-liberation2
 )
-if [ "${1:-}" = "--tests" ]; then
-    packages+=(libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
-        clang libclang-rt-14-dev)
-fi
+for arg in "$@"; do
+    case "$arg" in
+    --tests)
+        packages+=(libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
+            clang libclang-rt-14-dev) ;;
+    --windows)
+        packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+            dpkg-dev xz-utils wine wine64 xvfb xauth openbox x11-utils xdotool) ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
