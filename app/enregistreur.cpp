@@ -19,9 +19,11 @@
 #include "platform/platform.h"
 #include "resources/icones.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -194,11 +196,21 @@ void Enregistreur::onLoad()
         m_programme.selectDir().show();
         return;
     }
+    // A configuration that cannot be used is a first start: the installation
+    // dialog writes a new one.
     QString erreur;
-    if (!I_Ofichier::LitConfig(m_programme.globals, m_programme.dossierProgramme, &erreur))
-        m_programme.messages.show(platform::MessageBoxes::Icon::Warning,
-                                  platform::MessageBoxes::Buttons::Ok, QStringLiteral("Calorvue"),
-                                  erreur);
+    if (!I_Ofichier::LitConfig(m_programme.globals, m_programme.dossierProgramme, &erreur) ||
+        !I_Ofichier::ConfigUtilisable(m_programme.globals, m_programme.dossierProgramme, &erreur)) {
+        m_programme.globals.CheminHeavyWeather.clear();
+        m_programme.globals.SectionCapteur.clear();
+        m_programme.messages.show(
+            platform::MessageBoxes::Icon::Warning, platform::MessageBoxes::Buttons::Ok,
+            QStringLiteral("Calorvue"),
+            erreur + QStringLiteral("\n\nIndiquez à nouveau le dossier de Heavy Weather : la "
+                                    "configuration sera remplacée."));
+        m_programme.selectDir().show();
+        return;
+    }
     ini();
 }
 
@@ -211,6 +223,19 @@ void Enregistreur::onUnload()
 
 void Enregistreur::ini()
 {
+    // Heavy Weather moved, uninstalled or on a disk now gone: its folder is asked again.
+    const QString& dossier = m_programme.globals.CheminHeavyWeather;
+    if (!SelectDir::dossierDeHeavyWeather(m_programme.platform, dossier)) {
+        m_programme.messages.show(
+            platform::MessageBoxes::Icon::Warning, platform::MessageBoxes::Buttons::Ok,
+            QStringLiteral("Calorvue"),
+            QStringLiteral("Heavy Weather est introuvable dans le dossier :\n%1\n\nLe dossier a "
+                           "peut-être été déplacé ou supprimé, ou le disque qui le porte n'est "
+                           "plus branché. Indiquez à nouveau le dossier de Heavy Weather.")
+                .arg(QDir::toNativeSeparators(dossier)));
+        m_programme.selectDir().show();
+        return;
+    }
     m_keyPreview = true;
     resolution10degre_Click();
     const QString& section = m_programme.globals.SectionCapteur;
@@ -228,6 +253,13 @@ void Enregistreur::ini()
 
 void Enregistreur::LoadHeavyWeather()
 {
+    m_programme.platform.setLaunchFailureHandler(
+        [fenetre = QPointer<Enregistreur>(this)](const QString& message) {
+            if (fenetre)
+                fenetre->m_programme.messages.show(platform::MessageBoxes::Icon::Warning,
+                                                   platform::MessageBoxes::Buttons::Ok,
+                                                   QStringLiteral("Calorvue"), message);
+        });
     const platform::LaunchResult resultat = m_programme.platform.launchFromFolder(
         m_programme.globals.CheminHeavyWeather, QStringLiteral("heavy weather.exe"));
     if (!resultat.ok) {

@@ -180,4 +180,23 @@ bool LitConfig(Globals& globals, const QString& dossierProgramme, QString* erreu
     return true;
 }
 
+bool ConfigUtilisable(const Globals& globals, const QString& dossierProgramme, QString* erreur)
+{
+    const QString& dossier = globals.CheminHeavyWeather;
+    QString raison;
+    if (dossier.trimmed().isEmpty())
+        raison = QStringLiteral("Il n'indique aucun dossier de Heavy Weather.");
+    else if (!QDir::isAbsolutePath(dossier))
+        raison = QStringLiteral("Le dossier de Heavy Weather qu'il indique n'est pas un chemin "
+                                "complet :\n%1")
+                     .arg(dossier);
+    if (raison.isEmpty()) {
+        signale(erreur, QString());
+        return true;
+    }
+    signale(erreur, QStringLiteral("Le fichier de configuration est illisible :\n%1\n\n%2")
+                        .arg(QDir::toNativeSeparators(cheminConfig(dossierProgramme)), raison));
+    return false;
+}
+
 } // namespace I_Ofichier

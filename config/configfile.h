@@ -23,4 +23,10 @@ bool EcritConfig(const Globals& globals, const QString& dossierProgramme,
 // The last group of four fields wins; a file without fields gives both empty.
 bool LitConfig(Globals& globals, const QString& dossierProgramme, QString* erreur = nullptr);
 
+// True when what LitConfig read can be used: CheminHeavyWeather is a complete
+// path. Otherwise `erreur` receives a French message naming the file and false
+// is returned. The section is not judged: any section of currdat.lst may be followed.
+bool ConfigUtilisable(const Globals& globals, const QString& dossierProgramme,
+                      QString* erreur = nullptr);
+
 } // namespace I_Ofichier

@@ -196,7 +196,7 @@ QWidget* FormOption::createControls()
                                        twips::rect(240, 240, 1335, 255));
 
     m_c.CommandOK =
-        new BoutonConditionnel(QStringLiteral("OK"), zone, [this] { return capteurChoisi(); });
+        new BoutonConditionnel(QStringLiteral("OK"), zone, [this] { return okPermis(); });
     m_c.CommandOK->setObjectName(QStringLiteral("CommandOK"));
     m_c.CommandOK->setGeometry(twips::rect(3120, 4080, 855, 375));
     m_c.CommandAnnuler = new QPushButton(QStringLiteral("Annuler"), zone);
@@ -216,6 +216,7 @@ QWidget* FormOption::createControls()
     connect(m_c.Temp_IN, &QRadioButton::clicked, this, &FormOption::Temp_IN_Click);
     connect(m_c.Temp_OUT, &QRadioButton::toggled, this, &FormOption::majOK);
     connect(m_c.Temp_IN, &QRadioButton::toggled, this, &FormOption::majOK);
+    connect(m_c.CheckRaz, &QCheckBox::toggled, this, &FormOption::majOK);
     connect(m_c.CommandOK, &QPushButton::clicked, this, &FormOption::CommandOK_Click);
     connect(m_c.CommandAnnuler, &QPushButton::clicked, this, &FormOption::CommandAnnuler_Click);
     connect(m_c.aide, &QAction::triggered, this, &FormOption::aide_Click);
@@ -320,13 +321,19 @@ bool FormOption::capteurChoisi() const
     return m_c.Temp_OUT == nullptr || m_c.Temp_OUT->isChecked() || m_c.Temp_IN->isChecked();
 }
 
+// A reset needs no sensor; saving does.
+bool FormOption::okPermis() const
+{
+    return capteurChoisi() || (m_c.CheckRaz != nullptr && m_c.CheckRaz->isChecked());
+}
+
 // OK follows the sensor frame, which the recording enables and disables, and
-// waits for a sensor.
+// waits for a sensor or the reset box.
 void FormOption::majOK()
 {
     if (m_c.CommandOK == nullptr)
         return;
-    m_c.CommandOK->setEnabled(!m_c.Frame1->testAttribute(Qt::WA_ForceDisabled) && capteurChoisi());
+    m_c.CommandOK->setEnabled(!m_c.Frame1->testAttribute(Qt::WA_ForceDisabled) && okPermis());
 }
 
 void FormOption::Temp_OUT_Click()

@@ -12,7 +12,7 @@ class QRadioButton;
 
 // Options dialog: the followed temperature and the reset of the configuration.
 // OK stays disabled while recording, while the main window runs without a
-// sensor, and as long as neither temperature is chosen. Closing it from its
+// sensor, and as long as neither a temperature nor the reset is chosen. Closing it from its
 // title bar acts as Annuler. The other sensors, interfaces and menu items are
 // shown but do nothing.
 class FormOption : public Form
@@ -74,6 +74,7 @@ private:
     // The help page, beside the program.
     QString cheminAide() const;
     bool capteurChoisi() const;
+    bool okPermis() const;
     void majOK();
     void reinitialiser();
 };

@@ -3,11 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
-
-#include <algorithm>
 
 namespace {
 
@@ -22,14 +19,6 @@ bool contient(const QString& racine, const QString& chemin)
         return true;
     const QString prefixe = racine.endsWith(QLatin1Char('/')) ? racine : racine + QLatin1Char('/');
     return chemin.startsWith(prefixe);
-}
-
-QString dossierWine()
-{
-    const QString prefixe = qEnvironmentVariable("WINEPREFIX");
-    if (!prefixe.isEmpty())
-        return prefixe;
-    return QDir(QDir::homePath()).filePath(QStringLiteral(".wine"));
 }
 
 // Shifts each entry right by its depth.
@@ -62,48 +51,30 @@ private:
 
 } // namespace
 
-ListeLecteurs::ListeLecteurs(QList<Lecteur> lecteurs, QWidget* parent)
+ListeLecteurs::ListeLecteurs(QList<platform::Drive> lecteurs, QWidget* parent)
     : QComboBox(parent), m_lecteurs(std::move(lecteurs))
 {
-    for (const Lecteur& l : std::as_const(m_lecteurs))
-        addItem(l.libelle.isEmpty() ? l.nom : QStringLiteral("%1 [%2]").arg(l.nom, l.libelle));
+    for (const platform::Drive& l : std::as_const(m_lecteurs))
+        addItem(l.label.isEmpty() ? l.name : QStringLiteral("%1 [%2]").arg(l.name, l.label));
     connect(this, &QComboBox::currentIndexChanged, this, &ListeLecteurs::changed);
-}
-
-QList<Lecteur> ListeLecteurs::lecteursDuSysteme()
-{
-    const QString racine = QDir::rootPath();
-    QList<Lecteur> lecteurs{{racine, racine, {}}};
-    const QString driveC = cheminAbsolu(QDir(dossierWine()).filePath(QStringLiteral("drive_c")));
-    if (QFileInfo(driveC).isDir())
-        lecteurs.append({QStringLiteral("c:"), driveC, QStringLiteral("Wine")});
-
-    QList<Lecteur> volumes;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString dossier = volume.rootPath();
-        if (!volume.isValid() || !volume.isReady() || dossier == racine ||
-            !QFileInfo(dossier).isDir())
-            continue;
-        const bool connu = std::any_of(volumes.cbegin(), volumes.cend(),
-                                       [&](const Lecteur& l) { return l.racine == dossier; });
-        if (!connu)
-            volumes.append({dossier, dossier, volume.name()});
-    }
-    std::sort(volumes.begin(), volumes.end(),
-              [](const Lecteur& a, const Lecteur& b) { return a.racine < b.racine; });
-    return lecteurs + volumes;
 }
 
 QString ListeLecteurs::drive() const
 {
     const int i = currentIndex();
-    return i < 0 ? QString() : m_lecteurs[i].nom;
+    return i < 0 ? QString() : m_lecteurs[i].name;
 }
 
 QString ListeLecteurs::racine() const
 {
     const int i = currentIndex();
-    return i < 0 ? QString() : m_lecteurs[i].racine;
+    return i < 0 ? QString() : m_lecteurs[i].root;
+}
+
+bool ListeLecteurs::pret() const
+{
+    const int i = currentIndex();
+    return i >= 0 && m_lecteurs[i].ready;
 }
 
 bool ListeLecteurs::setDrive(const QString& nom)
@@ -112,7 +83,7 @@ bool ListeLecteurs::setDrive(const QString& nom)
     if (cherche.size() == 1 && cherche.at(0).isLetter())
         cherche += QLatin1Char(':');
     for (int i = 0; i < m_lecteurs.size(); ++i) {
-        if (m_lecteurs[i].nom.compare(cherche, Qt::CaseInsensitive) == 0) {
+        if (m_lecteurs[i].name.compare(cherche, Qt::CaseInsensitive) == 0) {
             setCurrentIndex(i);
             return true;
         }
@@ -125,9 +96,9 @@ int ListeLecteurs::lecteurDe(const QString& chemin) const
     const QString absolu = cheminAbsolu(chemin);
     int trouve = -1;
     for (int i = 0; i < m_lecteurs.size(); ++i) {
-        const QString& racine = m_lecteurs[i].racine;
+        const QString& racine = m_lecteurs[i].root;
         if (contient(racine, absolu) &&
-            (trouve < 0 || racine.size() > m_lecteurs[trouve].racine.size()))
+            (trouve < 0 || racine.size() > m_lecteurs[trouve].root.size()))
             trouve = i;
     }
     return trouve;

@@ -1,36 +1,28 @@
 #pragma once
 
+#include "platform/platform.h"
+
 #include <QComboBox>
 #include <QList>
 #include <QListWidget>
 #include <QString>
 
-// A drive: a name shown and chosen by the user, and the folder it stands for.
-struct Lecteur
-{
-    QString nom;     // "/", "c:" or the root folder of a mounted volume
-    QString racine;  // the folder it stands for
-    QString libelle; // shown in brackets after the name when not empty
-};
-
-// A drive list. Choosing another drive, by the user or through setDrive(),
-// emits changed(); choosing the selected one again emits nothing.
+// A drive list, in the order the system gives. Choosing another drive, by the
+// user or through setDrive(), emits changed(); choosing the selected one again
+// emits nothing.
 class ListeLecteurs : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit ListeLecteurs(QList<Lecteur> lecteurs, QWidget* parent = nullptr);
+    explicit ListeLecteurs(QList<platform::Drive> lecteurs, QWidget* parent = nullptr);
 
-    // "/" first, then "c:" (the drive_c folder of the user's Wine folder,
-    // $WINEPREFIX or else ~/.wine) when it exists, then the other mounted
-    // volumes that are ready, by folder.
-    static QList<Lecteur> lecteursDuSysteme();
-
-    const QList<Lecteur>& lecteurs() const { return m_lecteurs; }
+    const QList<platform::Drive>& lecteurs() const { return m_lecteurs; }
     QString drive() const;
     QString racine() const;
-    // Selects the drive named `nom` (a lone letter stands for "<letter>:",
-    // letter case ignored). False, selection kept, when there is none.
+    // False for a drive without medium: its folders must not be read.
+    bool pret() const;
+    // Selects the first drive named `nom` (a lone letter stands for
+    // "<letter>:", letter case ignored). False, selection kept, when there is none.
     bool setDrive(const QString& nom);
     // The drive whose root is the deepest folder holding `chemin`; -1 for none.
     int lecteurDe(const QString& chemin) const;
@@ -39,7 +31,7 @@ signals:
     void changed();
 
 private:
-    QList<Lecteur> m_lecteurs;
+    QList<platform::Drive> m_lecteurs;
 };
 
 // A folder list: the folders from the root down to the path, then the

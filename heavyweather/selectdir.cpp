@@ -69,6 +69,12 @@ protected:
 
 } // namespace
 
+bool SelectDir::dossierDeHeavyWeather(const platform::Platform& systeme, const QString& dossier)
+{
+    return !dossier.isEmpty() &&
+           fichierOrdinaire(systeme, dossier, QStringLiteral("heavy weather.exe"));
+}
+
 SelectDir::Controles& SelectDir::c()
 {
     load();
@@ -94,7 +100,7 @@ QWidget* SelectDir::createControls()
     k.Label1->setWordWrap(true);
 
     const QString courant = m_programme.platform.currentFolder();
-    k.Drive1 = new ListeLecteurs(ListeLecteurs::lecteursDuSysteme(), w);
+    k.Drive1 = new ListeLecteurs(m_programme.platform.drives(), w);
     k.Drive1->setGeometry(twips::rect(2160, 240, 1935, 315));
     k.Drive1->setCurrentIndex(std::max(0, k.Drive1->lecteurDe(courant)));
     k.Dir1 = new ListeDossiers(w);
@@ -152,7 +158,7 @@ QString SelectDir::dossierDuLecteur()
     const QString courant = m_programme.platform.currentFolder();
     if (lecteurs->lecteurDe(courant) == lecteur)
         return courant;
-    const QString dernier = m_dossierParLecteur.value(lecteurs->drive());
+    const QString dernier = m_dossierParLecteur.value(lecteurs->racine());
     if (!dernier.isEmpty() && lecteurs->lecteurDe(dernier) == lecteur && QDir(dernier).exists())
         return dernier;
     return lecteurs->racine();
@@ -160,7 +166,9 @@ QString SelectDir::dossierDuLecteur()
 
 void SelectDir::Drive1_Change()
 {
-    c().Dir1->setPath(dossierDuLecteur());
+    // A drive without medium is not read at all: the folder list stays as it is.
+    if (c().Drive1->pret())
+        c().Dir1->setPath(dossierDuLecteur());
 }
 
 void SelectDir::Dir1_Change()
@@ -176,7 +184,7 @@ void SelectDir::Dir1_Change()
     m_programme.globals.CheminHeavyWeather = dossier;
     const int lecteur = k.Drive1->lecteurDe(dossier);
     if (lecteur >= 0)
-        m_dossierParLecteur.insert(k.Drive1->lecteurs()[lecteur].nom, dossier);
+        m_dossierParLecteur.insert(k.Drive1->lecteurs()[lecteur].root, dossier);
 
     const bool donnees =
         fichierOrdinaire(m_programme.platform, dossier, QStringLiteral("currdat.lst"));

@@ -11,6 +11,10 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace platform {
+class Platform;
+}
+
 // Installation dialog: asks for Heavy Weather's folder on a first start. A
 // folder holding both "heavy weather.exe" and currdat.lst (any letter case)
 // becomes CheminHeavyWeather, is written to the configuration at once and
@@ -21,6 +25,9 @@ class SelectDir : public Form
     Q_OBJECT
 public:
     using Form::Form;
+
+    // True when `dossier` holds an ordinary file "heavy weather.exe", letter case ignored.
+    static bool dossierDeHeavyWeather(const platform::Platform& systeme, const QString& dossier);
 
     void Drive1_Change();
     void Dir1_Change();
@@ -68,5 +75,6 @@ private:
     void ecrireConfig();
 
     Controles m_c;
+    // The last folder opened on each drive, by the drive's root.
     QHash<QString, QString> m_dossierParLecteur;
 };

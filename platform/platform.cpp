@@ -10,6 +10,17 @@ WindowHandle Platform::findWindow(const QString& title)
     return found.isEmpty() ? 0 : found.first();
 }
 
+void Platform::setLaunchFailureHandler(LaunchFailureHandler handler)
+{
+    m_launchFailure = std::move(handler);
+}
+
+void Platform::reportLaunchFailure(const QString& message) const
+{
+    if (m_launchFailure)
+        m_launchFailure(message);
+}
+
 QString joinPath(const QString& folder, const QString& name)
 {
     return folder + QDir::separator() + name;

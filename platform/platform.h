@@ -5,12 +5,22 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
 
 // Identifies a top-level window of another program; 0 means "none".
 using WindowHandle = quint32;
+
+// A drive of the installation dialog's drive list.
+struct Drive
+{
+    QString name;      // what the user picks: "/", "c:", a mount point...
+    QString root;      // the folder it stands for, with "/" separators
+    QString label;     // shown in brackets after the name when not empty
+    bool ready = true; // false for a drive with no medium (an empty card reader)
+};
 
 struct LaunchResult
 {
@@ -32,11 +42,18 @@ public:
     virtual bool ordinaryFileExists(const QString& path) const = 0;
     virtual QString currentFolder() const = 0;
     virtual bool setCurrentFolder(const QString& folder) = 0;
+    // The drives the installation dialog offers, in the order shown.
+    virtual QList<Drive> drives() const = 0;
 
     // Makes `folder` the current folder and starts the program file named
     // `fileName` in it (letter case ignored), its window minimised where the
     // system allows. Never throws; reports failures in French.
     virtual LaunchResult launchFromFolder(const QString& folder, const QString& fileName) = 0;
+    // `handler` receives, from the event loop, the French message of a start
+    // that launchFromFolder reported as under way and that failed afterwards
+    // (a launcher that gives up once started). The last handler set counts.
+    using LaunchFailureHandler = std::function<void(const QString& message)>;
+    void setLaunchFailureHandler(LaunchFailureHandler handler);
     // Pushes the windows titled `windowTitle` of a program just started to the
     // background, without blocking.
     virtual void minimiseStartedProgram(const QString& windowTitle) = 0;
@@ -58,6 +75,12 @@ public:
     // Locale.
     virtual QString shortDateFormat() const = 0;
     virtual QChar decimalSeparator() const = 0;
+
+protected:
+    void reportLaunchFailure(const QString& message) const;
+
+private:
+    LaunchFailureHandler m_launchFailure;
 };
 
 // The backend of the system this program was built for.

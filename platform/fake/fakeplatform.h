@@ -34,10 +34,13 @@ public:
     QString currentFolder() const override { return current; }
     // Records the folder; when setCurrentFolderSucceeds it also becomes current.
     bool setCurrentFolder(const QString& folder) override;
+    QList<Drive> drives() const override { return driveList; }
 
     // Records the launch and answers launchResult; a successful launch makes
     // the folder current.
     LaunchResult launchFromFolder(const QString& folder, const QString& fileName) override;
+    // Plays a start that fails after launchFromFolder has returned.
+    void failLaunchLater(const QString& message) { reportLaunchFailure(message); }
     void minimiseStartedProgram(const QString& windowTitle) override;
     void sendKeys(const QString& keys) override;
 
@@ -61,6 +64,7 @@ public:
     // Answers.
     QString programFolderPath;
     QString current;
+    QList<Drive> driveList{{QStringLiteral("/"), QStringLiteral("/"), {}, true}};
     bool setCurrentFolderSucceeds = true;
     LaunchResult launchResult{true, {}};
     bool openUrlSucceeds = true;

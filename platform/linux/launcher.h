@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+#include <QObject>
+
 #include <functional>
 
 namespace platform {
@@ -15,12 +17,24 @@ QString findProgramOnPath(const QString& name);
 // case ignored (the exact spelling first); empty when there is none.
 QString findFileIgnoringCase(const QString& folder, const QString& fileName);
 
+// Receives the French message of a start that failed after launchProgram returned.
+using LateFailure = std::function<void(const QString& message)>;
+
+// The Wine prefix that holds `path` (the folder above its drive_c, when that
+// folder holds Wine's system.reg or dosdevices); empty for none.
+QString winePrefixOf(const QString& path);
+
 // Makes `folder` the process's current folder, then starts the file of that
 // folder named `fileName` (as findFileIgnoringCase finds it) without waiting
 // for it, with the folder as its working folder: a Windows program (its first
-// bytes are "MZ") through Wine, minimised; any other file directly when it is
-// executable. Failures are described in French.
+// bytes are "MZ") through Wine, minimised, with WINEPREFIX set to the Wine
+// prefix holding it; any other file directly when it is executable. Failures
+// known at once are returned in French. Wine's own refusal is known when
+// "wine start" ends: it goes to `lateFailure`, from the event loop, naming the
+// cause and the package to install, unless `owner` is gone by then. The
+// watched process belongs to `owner` (to the application without one).
 LaunchResult launchProgram(const QString& folder, const QString& fileName,
-                           const ProgramFinder& findProgram = findProgramOnPath);
+                           const ProgramFinder& findProgram = findProgramOnPath,
+                           QObject* owner = nullptr, const LateFailure& lateFailure = {});
 
 } // namespace platform

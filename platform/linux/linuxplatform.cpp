@@ -1,8 +1,11 @@
 #include "platform/linux/linuxplatform.h"
 
 #include "platform/dummy/dummywindowsystem.h"
+#include "platform/linux/drives.h"
 #include "platform/linux/launcher.h"
 #include "platform/linux/x11windowsystem.h"
+
+#include <QDir>
 
 #include <chrono>
 
@@ -36,9 +39,15 @@ LinuxPlatform::LinuxPlatform(std::unique_ptr<WindowSystem> windows, QString prog
 
 LinuxPlatform::~LinuxPlatform() = default;
 
+QList<Drive> LinuxPlatform::drives() const
+{
+    return listDrives(QDir::homePath(), qEnvironmentVariable("WINEPREFIX"), mountedVolumes());
+}
+
 LaunchResult LinuxPlatform::launchFromFolder(const QString& folder, const QString& fileName)
 {
-    return launchProgram(folder, fileName);
+    return launchProgram(folder, fileName, findProgramOnPath, &m_launches,
+                         [this](const QString& message) { reportLaunchFailure(message); });
 }
 
 void LinuxPlatform::minimiseStartedProgram(const QString& windowTitle)

@@ -22,6 +22,12 @@ public:
     explicit LinuxPlatform(std::unique_ptr<WindowSystem> windows, QString programFolder = {});
     ~LinuxPlatform() override;
 
+    // "/", drive C: of each of the user's Wine prefixes, then the mounted
+    // volumes, pseudo file systems and snap images left out.
+    QList<Drive> drives() const override;
+    // A Windows program is started through Wine, in the Wine prefix that holds
+    // it; Wine's own failure, known only later, goes to the launch failure
+    // handler.
     LaunchResult launchFromFolder(const QString& folder, const QString& fileName) override;
     // Watches for the windows titled `windowTitle` (letter case ignored) for
     // 30 seconds and asks each one, once, to be iconified as soon as a window
@@ -41,6 +47,8 @@ private:
     void watchForWindows();
 
     std::unique_ptr<WindowSystem> m_windows;
+    // Parent of the Wine starts being watched; gone first, it silences them.
+    QObject m_launches;
     QTimer m_watch;
     QDeadlineTimer m_watchEnd;
     QString m_watchedTitle;

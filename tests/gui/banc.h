@@ -76,8 +76,10 @@ struct Banc
         programme = std::make_unique<Programme>(systeme, horloge, messages, dossierProgramme);
     }
 
+    // A configuration naming the station folder, which holds "heavy weather.exe".
     void ecrireConfig(const QByteArray& section)
     {
+        ecrireFichier(QDir(station).filePath(QStringLiteral("heavy weather.exe")), "MZ");
         ecrireFichier(QDir(dossierProgramme).filePath(QStringLiteral("Calorvue.cfg")),
                       "\"NE PAS MODIFIER CE FICHIER\",\"" + QFile::encodeName(station) +
                           "\"\r\n\"Calorvue Vell\"\r\n\"" + section + "\"\r\n");

@@ -7,12 +7,14 @@
 #include "config/formoption.h"
 #include "heavyweather/dialogweb.h"
 #include "heavyweather/initheavyw.h"
+#include "heavyweather/listedossiers.h"
 #include "heavyweather/selectdir.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -30,7 +32,11 @@ private slots:
     void premiereLectureCentreLeGraphique_data();
     void premiereLectureCentreLeGraphique();
     void lancementImpossibleDitPourquoiEtContinue();
-    void configurationIllisibleDitPourquoiEtDemandeLeCapteur();
+    void configurationInutilisableRameneALInstallation_data();
+    void configurationInutilisableRameneALInstallation();
+    void dossierHeavyWeatherDisparu_data();
+    void dossierHeavyWeatherDisparu();
+    void echecTardifDuLancementEstSignale();
     void controlesALeurPlace();
     void titreEtArretParLaLed();
 };
@@ -134,17 +140,139 @@ void TestDemarrage::lancementImpossibleDitPourquoiEtContinue()
     QVERIFY(banc.programme->initHeavyW().isVisible());
 }
 
-void TestDemarrage::configurationIllisibleDitPourquoiEtDemandeLeCapteur()
+void TestDemarrage::configurationInutilisableRameneALInstallation_data()
 {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("raison");
+    const QByteArray enTete = "\"NE PAS MODIFIER CE FICHIER\",\"";
+    QTest::newRow("a field missing") << enTete + "/x\"\r\n\"Calorvue Vell\"\r\n"
+                                     << QStringLiteral("n'est pas un multiple de quatre");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("aucun dossier");
+    QTest::newRow("empty folder") << enTete + "\"\r\n\"Calorvue Vell\"\r\n\"\"\r\n"
+                                  << QStringLiteral("aucun dossier");
+    QTest::newRow("empty folder, sensor chosen")
+        << enTete + "  \"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n"
+        << QStringLiteral("aucun dossier");
+    QTest::newRow("relative folder")
+        << enTete + "station\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n"
+        << QStringLiteral("pas un chemin complet");
+    QTest::newRow("too large") << QByteArray(70 * 1024, ',') << QStringLiteral("dépasse 64 Kio");
+}
+
+// Said once, then the first start's installation dialog, whose choice replaces the file.
+void TestDemarrage::configurationInutilisableRameneALInstallation()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, raison);
     Banc banc;
-    Banc::ecrireFichier(QDir(banc.dossierProgramme).filePath(QStringLiteral("Calorvue.cfg")),
-                        "\"NE PAS MODIFIER CE FICHIER\",\"/x\"\r\n\"Calorvue Vell\"\r\n");
-    banc.demarrer();
+    const QString config = QDir(banc.dossierProgramme).filePath(QStringLiteral("Calorvue.cfg"));
+    Banc::ecrireFichier(config, contenu);
+    Enregistreur& fenetre = banc.demarrer();
+
     QCOMPARE(banc.messages.shown.size(), 1);
+    const QString texte = banc.messages.shown[0].text;
+    QCOMPARE(banc.messages.shown[0].icon, MessageBoxes::Icon::Warning);
+    QVERIFY2(texte.contains(raison), qPrintable(texte));
+    QVERIFY(texte.contains(QDir::toNativeSeparators(config)));
+    QVERIFY(texte.endsWith(QStringLiteral("Indiquez à nouveau le dossier de Heavy Weather : la "
+                                          "configuration sera remplacée.")));
+    SelectDir& installation = banc.programme->selectDir();
+    QVERIFY(installation.isVisible());
+    QVERIFY(!fenetre.isVisible());
+    QVERIFY(!banc.programme->formOption().isLoaded());
+    QVERIFY(banc.systeme.launches.isEmpty());
     QVERIFY(banc.programme->globals.CheminHeavyWeather.isEmpty());
     QVERIFY(banc.programme->globals.SectionCapteur.isEmpty());
+
+    Banc::ecrireFichier(QDir(banc.station).filePath(QStringLiteral("heavy weather.exe")), "MZ");
+    banc.ecrireValeur("--.-");
+    QVERIFY(installation.Dir1()->setPath(banc.station));
+    installation.CommandOK_Click();
+    QFile fichier(config);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QCOMPARE(fichier.readAll(), "\"NE PAS MODIFIER CE FICHIER\",\"" +
+                                    QFile::encodeName(banc.station) +
+                                    "\"\r\n\"Calorvue Vell\"\r\n\"\"\r\n");
     QVERIFY(banc.programme->formOption().isVisible());
-    QVERIFY(banc.systeme.launches.isEmpty());
+    QCOMPARE(banc.messages.shown.size(), 1);
+}
+
+void TestDemarrage::dossierHeavyWeatherDisparu_data()
+{
+    QTest::addColumn<QString>("disparu");
+    QTest::addColumn<QByteArray>("section");
+    QTest::newRow("folder gone") << "" << QByteArray("outdoor_temperature");
+    QTest::newRow("program gone") << "heavy weather.exe" << QByteArray("indoor_temperature");
+    QTest::newRow("folder gone, no sensor yet") << "" << QByteArray();
+}
+
+// Heavy Weather moved, uninstalled, or on a disk no longer plugged in: no
+// endless wait, but its folder asked again; Annuler ends the program, and a
+// new folder keeps the sensor.
+void TestDemarrage::dossierHeavyWeatherDisparu()
+{
+    QFETCH(QString, disparu);
+    QFETCH(QByteArray, section);
+    for (const bool annuler : {true, false}) {
+        Banc banc;
+        banc.ecrireConfig(section);
+        banc.ecrireValeur("--.-", section.isEmpty() ? "outdoor_temperature" : section);
+        if (disparu.isEmpty())
+            QVERIFY(QDir(banc.station).removeRecursively());
+        else
+            QVERIFY(QFile::remove(QDir(banc.station).filePath(disparu)));
+        Enregistreur& fenetre = banc.demarrer();
+
+        QCOMPARE(banc.messages.shown.size(), 1);
+        QVERIFY(banc.messages.shown[0].text.startsWith(
+            QStringLiteral("Heavy Weather est introuvable dans le dossier :\n") +
+            QDir::toNativeSeparators(banc.station) + QLatin1Char('\n')));
+        SelectDir& installation = banc.programme->selectDir();
+        QVERIFY(installation.isVisible());
+        QVERIFY(!fenetre.isVisible());
+        QVERIFY(!banc.programme->initHeavyW().isLoaded());
+        QVERIFY(!banc.programme->formOption().isLoaded());
+        QVERIFY(banc.systeme.launches.isEmpty());
+
+        if (annuler) {
+            QSignalSpy fin(banc.programme.get(), &Programme::termine);
+            installation.CommandAnnuler_Click();
+            QCOMPARE(fin.count(), 1);
+            QVERIFY(banc.programme->aucuneFenetreChargee());
+            continue;
+        }
+        const QString nouveau = QDir(banc.racine.path()).filePath(QStringLiteral("ailleurs"));
+        QVERIFY(QDir().mkpath(nouveau));
+        Banc::ecrireFichier(QDir(nouveau).filePath(QStringLiteral("Heavy Weather.exe")), "MZ");
+        Banc::ecrireFichier(QDir(nouveau).filePath(QStringLiteral("currdat.lst")),
+                            Banc::contenuValeur("--.-", "outdoor_temperature"));
+        QVERIFY(installation.Dir1()->setPath(nouveau));
+        installation.CommandOK_Click();
+        QCOMPARE(banc.programme->globals.SectionCapteur, QString::fromLatin1(section));
+        if (section.isEmpty()) {
+            QVERIFY(banc.programme->formOption().isVisible());
+            QVERIFY(banc.systeme.launches.isEmpty());
+        } else {
+            QCOMPARE(banc.systeme.launches.size(), 1);
+            QCOMPARE(banc.systeme.launches[0].folder, nouveau);
+            QVERIFY(banc.programme->initHeavyW().isVisible());
+        }
+        QCOMPARE(banc.messages.shown.size(), 1);
+    }
+}
+
+void TestDemarrage::echecTardifDuLancementEstSignale()
+{
+    Banc banc;
+    banc.ecrireConfig("outdoor_temperature");
+    banc.ecrireValeur("--.-");
+    banc.demarrer();
+    QVERIFY(banc.messages.shown.isEmpty());
+    const QString raison = QStringLiteral("Wine n'a pas pu lancer « heavy weather.exe ».");
+    banc.systeme.failLaunchLater(raison);
+    QCOMPARE(banc.messages.shown.size(), 1);
+    QCOMPARE(banc.messages.shown[0].text, raison);
+    QCOMPARE(banc.messages.shown[0].icon, MessageBoxes::Icon::Warning);
 }
 
 void TestDemarrage::controlesALeurPlace()

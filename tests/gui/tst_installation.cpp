@@ -19,17 +19,20 @@ using platform::MessageBoxes;
 namespace {
 
 // A first start: no configuration beside the program, a Wine folder of the
-// test's own (with or without its drive_c) and "/" as the current folder.
+// test's own (with or without its drive_c, offered as drive C: when it has
+// one) and "/" as the current folder.
 struct Installation : Banc
 {
     explicit Installation(bool driveC = false)
     {
-        if (driveC)
+        if (driveC) {
             QDir(wine.path()).mkpath(QStringLiteral("drive_c"));
-        qputenv("WINEPREFIX", QFile::encodeName(wine.path()));
+            systeme.driveList.append({QStringLiteral("c:"),
+                                      QDir(wine.path()).filePath(QStringLiteral("drive_c")),
+                                      QStringLiteral("~/.wine"), true});
+        }
         systeme.current = QDir::rootPath();
     }
-    ~Installation() { qunsetenv("WINEPREFIX"); }
 
     // A new folder holding the files `fichiers` and the subfolders `dossiers`.
     QString dossier(const QString& nom, const QStringList& fichiers,
@@ -112,6 +115,8 @@ private slots:
     void lecteurs_data();
     void lecteurs();
     void lecteurPasPretEstIgnore();
+    void lecteursDuSysteme_data();
+    void lecteursDuSysteme();
     void changerDeLecteurRetrouveSonDossier();
     void listeDesDossiers();
     void controlesDuDialogueWeb();
@@ -386,15 +391,16 @@ void TestInstallation::lecteurs()
     ListeLecteurs* lecteurs = banc.installation().Drive1();
     const QString c = QDir(banc.wine.path()).filePath(QStringLiteral("drive_c"));
 
-    QCOMPARE(lecteurs->lecteurs().first().nom, QStringLiteral("/"));
-    QCOMPARE(lecteurs->lecteurs().first().racine, QStringLiteral("/"));
-    const auto wine = std::find_if(lecteurs->lecteurs().cbegin(), lecteurs->lecteurs().cend(),
-                                   [](const Lecteur& l) { return l.nom == QLatin1String("c:"); });
+    QCOMPARE(lecteurs->lecteurs().first().name, QStringLiteral("/"));
+    QCOMPARE(lecteurs->lecteurs().first().root, QStringLiteral("/"));
+    const auto wine =
+        std::find_if(lecteurs->lecteurs().cbegin(), lecteurs->lecteurs().cend(),
+                     [](const platform::Drive& l) { return l.name == QLatin1String("c:"); });
     QCOMPARE(wine != lecteurs->lecteurs().cend(), driveC);
     QCOMPARE(lecteurs->drive(), driveC ? QStringLiteral("c:") : QStringLiteral("/"));
     if (!driveC)
         return;
-    QCOMPARE(wine->racine, c);
+    QCOMPARE(wine->root, c);
     QCOMPARE(lecteurs->lecteurDe(QDir(c).filePath(QStringLiteral("Program Files"))),
              int(wine - lecteurs->lecteurs().cbegin()));
     QCOMPARE(banc.installation().Dir1()->path(), c);
@@ -417,6 +423,51 @@ void TestInstallation::lecteurPasPretEstIgnore()
     QCOMPARE(d.Drive1()->drive(), QStringLiteral("c:"));
     QCOMPARE(d.Dir1()->path(), ici);
     QCOMPARE(d.Text1()->toPlainText(), ici);
+    QVERIFY(banc.messages.shown.isEmpty());
+}
+
+void TestInstallation::lecteursDuSysteme_data()
+{
+    QTest::addColumn<int>("choix");
+    QTest::addColumn<QString>("dossier");
+    QTest::newRow("first Wine prefix") << 1 << "wine/drive_c";
+    QTest::newRow("second Wine prefix") << 2 << "wine32/drive_c";
+    QTest::newRow("drive without medium, left unread") << 3 << "ici";
+}
+
+void TestInstallation::lecteursDuSysteme()
+{
+    QFETCH(int, choix);
+    QFETCH(QString, dossier);
+    Installation banc;
+    const QDir racine(banc.racine.path());
+    for (const char* d : {"wine/drive_c", "wine32/drive_c", "sd"})
+        racine.mkpath(QString::fromLatin1(d));
+    banc.systeme.driveList += {
+        {QStringLiteral("c:"), racine.filePath(QStringLiteral("wine/drive_c")),
+         QStringLiteral("~/.wine"), true},
+        {QStringLiteral("c:"), racine.filePath(QStringLiteral("wine32/drive_c")),
+         QStringLiteral("~/.wine32"), true},
+        {QStringLiteral("/media/SD"), racine.filePath(QStringLiteral("sd")), QStringLiteral("SD"),
+         false},
+    };
+    banc.demarrer();
+    SelectDir& d = banc.installation();
+    ListeLecteurs* lecteurs = d.Drive1();
+    QStringList textes;
+    for (int i = 0; i < lecteurs->count(); ++i)
+        textes.append(lecteurs->itemText(i));
+    QCOMPARE(textes, (QStringList{"/", "c: [~/.wine]", "c: [~/.wine32]", "/media/SD [SD]"}));
+    QCOMPARE(lecteurs->currentIndex(), 1);
+    const QString ici = banc.dossier(QStringLiteral("ici"), {});
+    banc.ouvrir(ici);
+    QVERIFY(lecteurs->setDrive(QStringLiteral("/")));
+    QCOMPARE(d.Dir1()->path(), ici);
+    const qsizetype dossiersChanges = banc.systeme.foldersSet.size();
+
+    lecteurs->setCurrentIndex(choix);
+    QCOMPARE(d.Dir1()->path(), racine.filePath(dossier));
+    QCOMPARE(banc.systeme.foldersSet.size() == dossiersChanges, dossier == QLatin1String("ici"));
     QVERIFY(banc.messages.shown.isEmpty());
 }
 

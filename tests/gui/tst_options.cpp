@@ -87,6 +87,8 @@ private slots:
     void annulerFinitLeProgrammeSiPrincipaleCachee();
     void reinitialisation_data();
     void reinitialisation();
+    void reinitialisationQuelQueSoitLeCapteur_data();
+    void reinitialisationQuelQueSoitLeCapteur();
     void aideOuvreLaPage();
     void aProposOuvreLaBoite();
     void pageDAideAutonome();
@@ -581,6 +583,43 @@ void TestOptions::reinitialisation()
     QVERIFY(options.isVisible());
     QVERIFY(options.CheckRaz()->isChecked());
     QVERIFY(fenetre.isVisible());
+}
+
+void TestOptions::reinitialisationQuelQueSoitLeCapteur_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::newRow("no sensor yet") << QByteArray();
+    QTest::newRow("a section neither choice names") << QByteArray("pressure_relative");
+    QTest::newRow("Temp.IN") << Dedans;
+}
+
+// The reset box alone makes OK usable; unticked, OK waits for a sensor again.
+void TestOptions::reinitialisationQuelQueSoitLeCapteur()
+{
+    QFETCH(QByteArray, section);
+    Banc banc;
+    banc.ecrireConfig(section);
+    banc.ecrireValeur("12.5", section.isEmpty() ? Dehors : section);
+    Enregistreur& fenetre = banc.demarrer();
+    banc.programme->initHeavyW().unload();
+    fenetre.BoutonOption_Click();
+    FormOption& options = banc.programme->formOption();
+    const bool capteur = section == Dedans;
+    QCOMPARE(options.CommandOK()->isEnabled(), capteur);
+
+    options.CheckRaz()->click();
+    QVERIFY(options.CommandOK()->isEnabled());
+    options.CheckRaz()->click();
+    QCOMPARE(options.CommandOK()->isEnabled(), capteur);
+    options.CheckRaz()->click();
+
+    QSignalSpy fin(banc.programme.get(), &Programme::termine);
+    QTest::mouseClick(options.CommandOK(), Qt::LeftButton);
+    QCOMPARE(banc.messages.shown.size(), 2);
+    QCOMPARE(banc.messages.shown[1].text,
+             QStringLiteral("Raz OK. Vous pouvez redémarrer 'Calorvue'"));
+    QVERIFY(!QFileInfo::exists(cheminConfig(banc)));
+    QCOMPARE(fin.count(), 1);
 }
 
 void TestOptions::aideOuvreLaPage()

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,37 @@ QString canonical(const QString& path)
 
 const QString Program = QStringLiteral("heavy weather.exe");
 
+// The start of a Windows program for the machine `machine` (0x014c for a
+// 32-bit program, 0x8664 for a 64-bit one); a bare "MZ" for 0.
+QByteArray windowsProgram(quint16 machine)
+{
+    if (machine == 0)
+        return QByteArrayLiteral("MZ\x90\0\3\0");
+    QByteArray bytes(64, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    bytes[0x3c] = 64;
+    bytes += QByteArray("PE\0\0", 4);
+    bytes += char(machine & 0xff);
+    bytes += char(machine >> 8);
+    bytes += QByteArray(32, '\0');
+    return bytes;
+}
+
+// Writes an executable shell script `wine` in `folder` running `body`.
+QString fakeWine(const QString& folder, const QByteArray& body)
+{
+    const QString wine = QDir(folder).filePath(QStringLiteral("wine"));
+    return writeFile(wine, "#!/bin/sh\n" + body, true) ? wine : QString();
+}
+
+const QString Install32 = QStringLiteral("dpkg --add-architecture i386\napt-get update\n");
+
+const QByteArray DebianHint = "it looks like wine32 is missing, you should install it.\n"
+                              "multiarch needs to be enabled first.  as root, please\n"
+                              "execute \"dpkg --add-architecture i386 && apt-get update &&\n"
+                              "apt-get install wine32:i386\"\n";
+
 } // namespace
 
 class TestLauncher : public QObject
@@ -47,6 +79,12 @@ private slots:
     void runsAWindowsProgramThroughWineMinimised();
     void reportsWhatPreventsTheStart_data();
     void reportsWhatPreventsTheStart();
+    void findsTheWinePrefix_data();
+    void findsTheWinePrefix();
+    void runsWineInThePrefixOfTheProgram_data();
+    void runsWineInThePrefixOfTheProgram();
+    void reportsWhyWineGaveUp_data();
+    void reportsWhyWineGaveUp();
 
 private:
     QString m_startFolder;
@@ -164,7 +202,14 @@ void TestLauncher::reportsWhatPreventsTheStart_data()
         << false << true << true << "Le programme « heavy weather.exe » n'est pas exécutable :\n%2";
     QTest::newRow("Windows program without Wine")
         << "MZ" << false << true << true
-        << "Wine est nécessaire pour lancer « heavy weather.exe », mais il n'est pas installé.";
+        << "Wine est nécessaire pour lancer « heavy weather.exe », mais il n'est pas installé.\n\n"
+           "Installez le paquet « wine », en tant qu'administrateur :\napt-get install wine";
+    QTest::newRow("32-bit Windows program without Wine")
+        << QString::fromLatin1(windowsProgram(0x014c)) << false << true << true
+        << "Wine est nécessaire pour lancer « heavy weather.exe », mais il n'est pas installé.\n\n"
+           "« heavy weather.exe » est un programme Windows 32 bits : installez les paquets "
+           "« wine » et « wine32 », en tant qu'administrateur :\n" +
+               Install32 + "apt-get install wine wine32";
     QTest::newRow("executable the system cannot run")
         << "ni script ni programme" << true << true << true
         << "Impossible de lancer « heavy weather.exe ».";
@@ -194,6 +239,150 @@ void TestLauncher::reportsWhatPreventsTheStart()
              message.replace(QStringLiteral("%1"), folder).replace(QStringLiteral("%2"), found));
     QCOMPARE(canonical(QDir::currentPath()),
              canonical(folderBecomesCurrent ? folder : m_startFolder));
+}
+
+void TestLauncher::findsTheWinePrefix_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("in a prefix") << "p/drive_c/Program Files/HW"
+                                 << "p";
+    QTest::newRow("its drive_c") << "p/drive_c"
+                                 << "p";
+    QTest::newRow("prefix known by dosdevices") << "d/drive_c/HW"
+                                                << "d";
+    QTest::newRow("prefix in a prefix") << "p/drive_c/users/q/drive_c/HW"
+                                        << "p/drive_c/users/q";
+    QTest::newRow("drive_c of no prefix") << "n/drive_c/HW"
+                                          << "";
+    QTest::newRow("a name longer than drive_c") << "p/drive_cx"
+                                                << "";
+    QTest::newRow("the prefix itself") << "p"
+                                       << "";
+    QTest::newRow("outside") << "ailleurs"
+                             << "";
+}
+
+void TestLauncher::findsTheWinePrefix()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, prefix);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    for (const char* folder :
+         {"p/drive_c/Program Files/HW", "p/drive_cx", "d/dosdevices", "d/drive_c/HW",
+          "p/drive_c/users/q/drive_c/HW", "n/drive_c/HW", "ailleurs"})
+        QVERIFY(root.mkpath(QString::fromLatin1(folder)));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("p/system.reg")), "WINE REGISTRY"));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("p/drive_c/users/q/system.reg")), "x"));
+
+    QCOMPARE(platform::winePrefixOf(root.filePath(path)),
+             prefix.isEmpty() ? QString() : root.filePath(prefix));
+}
+
+void TestLauncher::runsWineInThePrefixOfTheProgram_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("in a prefix") << "prefixe/drive_c/Program Files/HW"
+                                 << "prefixe";
+    QTest::newRow("outside any prefix") << "HW"
+                                        << "/prefixe/de/l/environnement";
+}
+
+void TestLauncher::runsWineInThePrefixOfTheProgram()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, prefix);
+    QTemporaryDir dir;
+    QTemporaryDir tools;
+    QVERIFY(dir.isValid() && tools.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(folder) && root.mkpath(QStringLiteral("prefixe/drive_c")));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("prefixe/system.reg")), "WINE REGISTRY"));
+    QVERIFY(writeFile(QDir(root.filePath(folder)).filePath(Program), windowsProgram(0x014c)));
+    const QString log = QDir(tools.path()).filePath(QStringLiteral("wine.txt"));
+    const QString wine = fakeWine(tools.path(), "echo \"$WINEPREFIX\" > '" + log.toUtf8() + "'\n");
+    QVERIFY(!wine.isEmpty());
+    qputenv("WINEPREFIX", "/prefixe/de/l/environnement");
+    QObject owner;
+    const platform::LaunchResult result = platform::launchProgram(
+        root.filePath(folder), Program, [&](const QString&) { return wine; }, &owner);
+    qunsetenv("WINEPREFIX");
+
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(log).endsWith(QLatin1Char('\n')), 5000);
+    const QString seen = readFile(log).trimmed();
+    if (prefix.startsWith(QLatin1Char('/')))
+        QCOMPARE(seen, prefix);
+    else
+        QCOMPARE(canonical(seen), canonical(root.filePath(prefix)));
+    QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess*>().isEmpty(), 5000);
+}
+
+void TestLauncher::reportsWhyWineGaveUp_data()
+{
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<QByteArray>("wine");
+    QTest::addColumn<QString>("message");
+    const QString wine32 =
+        QStringLiteral("Wine n'a pas pu lancer « heavy weather.exe » : c'est un programme "
+                       "Windows 32 bits, et la partie 32 bits de Wine n'est pas installée.\n\n"
+                       "Installez le paquet « wine32 », en tant qu'administrateur :\n") +
+        Install32 + QStringLiteral("apt-get install wine32");
+    const QByteArray refused = "echo 'Application could not be started, or no application "
+                               "associated with the specified file.' >&2\n"
+                               "echo 'ShellExecuteEx failed: Bad EXE format for "
+                               "Z:\\\\hw\\\\heavy weather.exe.' >&2\nexit 1\n";
+    QTest::newRow("32-bit program, Debian's Wine without wine32")
+        << 0x014c << "printf '" + DebianHint + "' >&2\n" + refused << wine32;
+    QTest::newRow("32-bit program, a Wine without 32-bit part") << 0x014c << refused << wine32;
+    QTest::newRow("64-bit program refused")
+        << 0x8664
+        << "printf '" + DebianHint +
+               "' >&2\necho 'Application could not be started, or no application associated "
+               "with the specified file.' >&2\necho 'ShellExecuteEx failed: File not found.' "
+               ">&2\nexit 1\n"
+        << QStringLiteral("Wine a refusé de lancer « heavy weather.exe » (code de sortie 1).\n\n"
+                          "Application could not be started, or no application associated with "
+                          "the specified file.\nShellExecuteEx failed: File not found.");
+    QTest::newRow("32-bit program refused for another cause")
+        << 0x014c
+        << QByteArray("echo 'wine: configuration in L\"/x\" has been updated.' >&2\n"
+                      "echo 'wine: could not open working directory' >&2\nexit 3\n")
+        << QStringLiteral("Wine a refusé de lancer « heavy weather.exe » (code de sortie 3).\n\n"
+                          "wine: configuration in L\"/x\" has been updated.\n"
+                          "wine: could not open working directory");
+    QTest::newRow("refused without a word")
+        << 0 << QByteArray("exit 5\n")
+        << QStringLiteral("Wine a refusé de lancer « heavy weather.exe » (code de sortie 5).");
+    QTest::newRow("Wine killed")
+        << 0x014c << QByteArray("kill -KILL $$\n")
+        << QStringLiteral("Wine s'est arrêté brutalement en lançant « heavy weather.exe ».");
+}
+
+void TestLauncher::reportsWhyWineGaveUp()
+{
+    QFETCH(int, machine);
+    QFETCH(QByteArray, wine);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QTemporaryDir tools;
+    QVERIFY(dir.isValid() && tools.isValid());
+    QVERIFY(writeFile(QDir(dir.path()).filePath(Program), windowsProgram(quint16(machine))));
+    const QString script = fakeWine(tools.path(), wine);
+    QVERIFY(!script.isEmpty());
+    QStringList reports;
+    QObject owner;
+    const platform::LaunchResult result = platform::launchProgram(
+        dir.path(), Program, [&](const QString&) { return script; }, &owner,
+        [&](const QString& report) { reports.append(report); });
+
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 10000);
+    QCOMPARE(reports.first(), message);
+    QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess*>().isEmpty(), 5000);
 }
 
 QTEST_GUILESS_MAIN(TestLauncher)

@@ -14,6 +14,7 @@ namespace {
 class PortablePlatform : public platform::QtPlatform
 {
 public:
+    QList<platform::Drive> drives() const override { return {}; }
     platform::LaunchResult launchFromFolder(const QString&, const QString&) override { return {}; }
     void minimiseStartedProgram(const QString&) override {}
     void sendKeys(const QString&) override {}
