@@ -1,8 +1,10 @@
 #include "heavyweather/listedossiers.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -54,8 +56,13 @@ private:
 ListeLecteurs::ListeLecteurs(QList<platform::Drive> lecteurs, QWidget* parent)
     : QComboBox(parent), m_lecteurs(std::move(lecteurs))
 {
-    for (const platform::Drive& l : std::as_const(m_lecteurs))
+    for (const platform::Drive& l : std::as_const(m_lecteurs)) {
         addItem(l.label.isEmpty() ? l.name : QStringLiteral("%1 [%2]").arg(l.name, l.label));
+        setItemData(count() - 1, QDir::toNativeSeparators(l.root), Qt::ToolTipRole);
+    }
+    // Several Wine prefixes differ by their label only: the open list shows it whole.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) +
+                            view()->verticalScrollBar()->sizeHint().width());
     connect(this, &QComboBox::currentIndexChanged, this, &ListeLecteurs::changed);
 }
 

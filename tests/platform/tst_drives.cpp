@@ -39,6 +39,7 @@ private slots:
     void winePrefixesFirst();
     void volumes_data();
     void volumes();
+    void mountedNowLeavesOutTheSystemsOwn();
 
 private:
     QTemporaryDir m_home;
@@ -136,6 +137,21 @@ void TestDrives::volumes()
     QVERIFY(emptyHome.isValid());
     const QList<Drive> found = platform::listDrives(emptyHome.path(), {}, mounted);
     QCOMPARE(describe(found, emptyHome.path()), QStringList{"/|/|"} + drives);
+}
+
+// On this machine: the kernel's file systems are mounted, and none is offered.
+void TestDrives::mountedNowLeavesOutTheSystemsOwn()
+{
+    const QList<MountedVolume> mounted = platform::mountedVolumes();
+    QVERIFY(!mounted.isEmpty());
+    const QList<Drive> drives = platform::listDrives(m_home.path(), {}, mounted);
+    QCOMPARE(drives.first().root, QStringLiteral("/"));
+    for (const Drive& d : drives) {
+        for (const char* folder : {"/proc", "/sys", "/dev", "/snap", "/run/user"})
+            QVERIFY2(!d.root.startsWith(QLatin1String(folder)), qPrintable(d.root));
+        QVERIFY2(d.root == QLatin1String("/") || !d.root.endsWith(QLatin1Char('/')),
+                 qPrintable(d.root));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDrives)
