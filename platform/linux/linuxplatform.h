@@ -47,7 +47,8 @@ private:
     void watchForWindows();
 
     std::unique_ptr<WindowSystem> m_windows;
-    // Parent of the Wine starts being watched; gone first, it silences them.
+    // Parent of the Wine starts being watched: destroyed with the platform, it
+    // takes them along without a report.
     QObject m_launches;
     QTimer m_watch;
     QDeadlineTimer m_watchEnd;
