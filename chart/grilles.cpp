@@ -129,7 +129,9 @@ QImage draw(const Grid& grid, qreal ratio)
 {
     if (!(ratio > 0) || !std::isfinite(ratio) || ratio > 16)
         ratio = 1;
-    const auto device = [ratio](int pixels) { return static_cast<int>(std::lround(pixels * ratio)); };
+    const auto device = [ratio](int pixels) {
+        return static_cast<int>(std::lround(pixels * ratio));
+    };
     const int width = device(Width);
     QImage image(width, device(grid.height), QImage::Format_Indexed8);
     image.setColorTable({qRgba(0, 0, 0, 0), LineColour.rgba(), LabelColour.rgba()});

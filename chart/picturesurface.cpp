@@ -142,7 +142,9 @@ void plotLineScaled(QImage& image, long long ax, long long ay, long long bx, lon
     const auto edge = [ratio](long long p) {
         return static_cast<long long>(std::ceil(static_cast<double>(p) * ratio - 0.5));
     };
-    const auto centre = [ratio](long long p) { return (static_cast<double>(p) + 0.5) * ratio - 0.5; };
+    const auto centre = [ratio](long long p) {
+        return (static_cast<double>(p) + 0.5) * ratio - 0.5;
+    };
     const long long limit = (xMajor ? w : h) - 1;
     const long long first = std::max(0LL, edge(std::min(a, b)));
     const long long last = std::min(limit, edge(std::max(a, b) + 1) - 1);
@@ -152,7 +154,8 @@ void plotLineScaled(QImage& image, long long ax, long long ay, long long bx, lon
     for (long long m = first; m <= last; ++m) {
         const double t = length == 0 ? 0 : std::clamp((m - centre(a)) / length, 0.0, 1.0);
         const double across = centre(aMinor) + t * static_cast<double>(bMinor - aMinor) * ratio;
-        const long long start = static_cast<long long>(std::floor(across - (width - 1) / 2.0 + 0.5));
+        const long long start =
+            static_cast<long long>(std::floor(across - (width - 1) / 2.0 + 0.5));
         for (long long k = start; k < start + width; ++k) {
             const long long x = xMajor ? m : k;
             const long long y = xMajor ? k : m;
@@ -456,10 +459,9 @@ void drawPicturePart(QPainter& painter, const QPoint& target, const QImage& pict
         const QRectF onto(QPointF(device.topLeft()) / ratio + (at - part.topLeft()),
                           QSizeF(device.size()) / ratio);
         if (hasColourTable(picture))
-            painter.drawImage(onto,
-                              picture.copy(device).convertToFormat(
-                                  QImage::Format_ARGB32_Premultiplied),
-                              QRectF(QPointF(), device.size()));
+            painter.drawImage(
+                onto, picture.copy(device).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                QRectF(QPointF(), device.size()));
         else
             painter.drawImage(onto, picture, device);
         return;

@@ -2,11 +2,11 @@
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QtMath>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QtMath>
 
 namespace {
 

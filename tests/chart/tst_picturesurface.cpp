@@ -826,8 +826,14 @@ void TestPictureSurface::textAtTheDeviceRatio()
                  qAbs(ici.bottom() + 1 - (la.bottom() + 1) * r) <= 2 * r,
              qPrintable(QStringLiteral("ink at ratio %1: %2,%3 %4x%5; at 1: %6,%7 %8x%9")
                             .arg(ratio)
-                            .arg(ici.x()).arg(ici.y()).arg(ici.width()).arg(ici.height())
-                            .arg(la.x()).arg(la.y()).arg(la.width()).arg(la.height())));
+                            .arg(ici.x())
+                            .arg(ici.y())
+                            .arg(ici.width())
+                            .arg(ici.height())
+                            .arg(la.x())
+                            .arg(la.y())
+                            .arg(la.width())
+                            .arg(la.height())));
     if (r > 1)
         QVERIFY(!faitDeBlocs(s.image(), r, ici));
 }

@@ -386,8 +386,10 @@ void TestAbout::iconeAuxDensites()
         QVERIFY(tailles.contains(QSize(cote, cote) * 2));
     }
     QVERIFY(tailles.contains(QSize(72, 72)));
-    QCOMPARE(iconeProgramme().pixmap(QSize(48, 48), 2.0).toImage().convertToFormat(
-                 QImage::Format_ARGB32),
+    QCOMPARE(iconeProgramme()
+                 .pixmap(QSize(48, 48), 2.0)
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32),
              [] {
                  QImage attendu = iconeProgramme().pixmap(96, 96).toImage().convertToFormat(
                      QImage::Format_ARGB32);
