@@ -161,8 +161,7 @@ QWidget* Enregistreur::createControls()
     k.EcranTempsWidget->addSurfaceWidget(&k.PictureTemps0);
 
     // The 0.5 °C grid is drawn when that resolution is first chosen.
-    static const QImage grille1 = grilleUnDegre();
-    k.Image5deg.setPicture(grille1);
+    k.Image5deg.setPicture(grilleCalibre(10, k.Ecran1.devicePixelRatio()));
     k.Image10deg.setVisible(false);
     k.Image10deg.setPosition(1440, 2040);
     k.Image5deg.setVisible(false);
@@ -179,6 +178,8 @@ QWidget* Enregistreur::createControls()
             &Enregistreur::resolution5degre_Click);
     connect(k.BoutonOption, &QPushButton::clicked, this, &Enregistreur::BoutonOption_Click);
     connect(k.ReticuleWidget, &ImageElementWidget::clicked, this, &Enregistreur::Reticule_Click);
+    connect(k.Ecran1Widget, &SurfaceWidget::devicePixelRatioChanged, this,
+            &Enregistreur::suivreDensite);
     connect(k.VScroll1, &QScrollBar::valueChanged, this, &Enregistreur::ScrollValeur);
     connect(k.On_Off, &QPushButton::clicked, this, &Enregistreur::On_Off_Click);
     connect(k.boutonTemps, &QPushButton::clicked, this, &Enregistreur::boutonTemps_Click);

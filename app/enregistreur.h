@@ -125,6 +125,11 @@ private:
 
     void preparerBande();
     void afficherValeur();
+    // The chart's surface changed device pixel ratio (another screen): grids
+    // and trace drawn again at the new ratio.
+    void suivreDensite();
+    // The grid of `resolution` (10 or 5) at `ratio`, drawn once per ratio.
+    static QImage grilleCalibre(int resolution, qreal ratio);
 
     double m_valeurCapteur = 0;
     bool m_lectureManquante = true;

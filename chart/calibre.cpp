@@ -23,7 +23,7 @@ int Enregistreur::hauteurGrille()
 {
     const QImage& grille = Reticule().picture();
     if (!grille.isNull())
-        return grille.height();
+        return logicalSize(grille).height();
     return resolution == 5 ? 2000 : 1000;
 }
 
@@ -57,16 +57,43 @@ void Enregistreur::ValCalibre()
     } else if (resolution == 5) {
         k.resolution5degre->setChecked(true);
         EchelleCalibre = 20;
-        if (k.Image10deg.picture().isNull()) {
-            static const QImage grille05 = grilleDemiDegre();
-            k.Image10deg.setPicture(grille05);
-        }
+        if (k.Image10deg.picture().isNull())
+            k.Image10deg.setPicture(grilleCalibre(5, k.Ecran1.devicePixelRatio()));
         k.Reticule.setPicture(k.Image10deg.picture());
         k.VScroll1->setMaximum(1895);
         OffsetCalibre = 600;
     }
     capture();
     init_calibre();
+}
+
+QImage Enregistreur::grilleCalibre(int resolution, qreal ratio)
+{
+    struct Dessin
+    {
+        qreal ratio = 0;
+        QImage grille;
+    };
+    static Dessin unDegre;
+    static Dessin demiDegre;
+    Dessin& d = resolution == 5 ? demiDegre : unDegre;
+    if (d.grille.isNull() || d.ratio != ratio) {
+        d.grille = resolution == 5 ? grilleDemiDegre(ratio) : grilleUnDegre(ratio);
+        d.ratio = ratio;
+    }
+    return d.grille;
+}
+
+void Enregistreur::suivreDensite()
+{
+    Controles& k = c();
+    const qreal ratio = k.Ecran1.devicePixelRatio();
+    k.Image5deg.setPicture(grilleCalibre(10, ratio));
+    if (!k.Image10deg.picture().isNull())
+        k.Image10deg.setPicture(grilleCalibre(5, ratio));
+    if (!k.Reticule.picture().isNull())
+        k.Reticule.setPicture((resolution == 5 ? k.Image10deg : k.Image5deg).picture());
+    traceRefresh();
 }
 
 void Enregistreur::init_calibre()

@@ -125,26 +125,36 @@ uchar indexOf(QRgb premultiplied)
 
 // The picture is kept with one byte per pixel; it is drawn a band at a time
 // so that no full-colour copy of it ever exists.
-QImage draw(const Grid& grid)
+QImage draw(const Grid& grid, qreal ratio)
 {
-    QImage image(Width, grid.height, QImage::Format_Indexed8);
+    if (!(ratio > 0) || !std::isfinite(ratio) || ratio > 16)
+        ratio = 1;
+    const auto device = [ratio](int pixels) {
+        return static_cast<int>(std::lround(pixels * ratio));
+    };
+    const int width = device(Width);
+    QImage image(width, device(grid.height), QImage::Format_Indexed8);
     image.setColorTable({qRgba(0, 0, 0, 0), LineColour.rgba(), LabelColour.rgba()});
     image.setDotsPerMeterX(DotsPerMetre);
     image.setDotsPerMeterY(DotsPerMetre);
+    image.setDevicePixelRatio(ratio);
 
     const std::vector<Trait> traits = plan(grid);
     constexpr int BandRows = 100;
-    QImage band(Width, BandRows, QImage::Format_ARGB32_Premultiplied);
+    QImage band(width, device(BandRows) + 1, QImage::Format_ARGB32_Premultiplied);
     band.setDotsPerMeterX(DotsPerMetre);
     band.setDotsPerMeterY(DotsPerMetre);
+    band.setDevicePixelRatio(ratio);
     for (int top = 0; top < grid.height; top += BandRows) {
         const int rows = std::min(BandRows, grid.height - top);
         const QRect area(0, top, Width, rows);
+        const int deviceTop = device(top);
+        const int deviceRows = device(top + rows) - deviceTop;
         band.fill(Qt::transparent);
         QPainter painter(&band);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.translate(0, -top);
+        painter.translate(0, -deviceTop / ratio);
         for (const Trait& t : traits) {
             if (!t.reach.intersects(area))
                 continue;
@@ -160,10 +170,10 @@ QImage draw(const Grid& grid)
             painter.restore();
         }
         painter.end();
-        for (int y = 0; y < rows; ++y) {
+        for (int y = 0; y < deviceRows; ++y) {
             const auto* from = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-            uchar* to = image.scanLine(top + y);
-            for (int x = 0; x < Width; ++x)
+            uchar* to = image.scanLine(deviceTop + y);
+            for (int x = 0; x < width; ++x)
                 to[x] = indexOf(from[x]);
         }
     }
@@ -172,12 +182,12 @@ QImage draw(const Grid& grid)
 
 } // namespace
 
-QImage grilleUnDegre()
+QImage grilleUnDegre(qreal ratio)
 {
-    return draw({1000, 10, 50, 100, 1, 1, false, false});
+    return draw({1000, 10, 50, 100, 1, 1, false, false}, ratio);
 }
 
-QImage grilleDemiDegre()
+QImage grilleDemiDegre(qreal ratio)
 {
-    return draw({2000, 20, 20, 200, 3, 2, true, true});
+    return draw({2000, 20, 20, 200, 3, 2, true, true}, ratio);
 }

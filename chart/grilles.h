@@ -13,14 +13,19 @@
 // labelled line starts just to the right of its label. Each picture is kept
 // with one byte per pixel (a table of those three colours).
 //
+// At a device pixel ratio other than 1 the picture holds that many device
+// pixels per pixel (QImage::devicePixelRatio): the geometry above is in
+// pixels, a line of n pixels is n x ratio device pixels thick and the labels
+// are drawn at the full resolution, in the same places.
+//
 // 1 °C resolution, 10 pixels per degree, 720 x 1000: a 1-pixel line on every
 // degree, a 3-pixel line on rows n-1 .. n+1 for n = 100 .. 900, labels "65" on
 // row 50 down to "-25" on row 950 (every 5 °C).
-QImage grilleUnDegre();
+QImage grilleUnDegre(qreal ratio = 1);
 
 // 0.5 °C resolution, 20 pixels per degree, 720 x 2000: a 1-pixel line on every
 // half degree except rows 100, 300 .. 1900 (odd multiples of 5 °C, label only),
 // a 6-pixel line on rows n-3 .. n+2 for n = 200 .. 1800, labels "69" on row 20
 // down to "-29" on row 1980 (every degree), multiples of 10 °C in a larger bold
 // type.
-QImage grilleDemiDegre();
+QImage grilleDemiDegre(qreal ratio = 1);

@@ -124,7 +124,67 @@ void plotLine(QImage& image, long long ax, long long ay, long long bx, long long
     }
 }
 
+// The same line on an image holding `ratio` device pixels per pixel: the
+// device pixels of both end pixels and, between them, a run of round(ratio)
+// device pixels across the line at each device step along it, centred on the
+// line joining the end pixels' centres.
+void plotLineScaled(QImage& image, long long ax, long long ay, long long bx, long long by,
+                    QRgb colour, double ratio)
+{
+    const long long w = image.width();
+    const long long h = image.height();
+    const bool xMajor = std::llabs(bx - ax) >= std::llabs(by - ay);
+    const long long a = xMajor ? ax : ay;
+    const long long b = xMajor ? bx : by;
+    const long long aMinor = xMajor ? ay : ax;
+    const long long bMinor = xMajor ? by : bx;
+    const long long width = std::max(1L, std::lround(ratio));
+    const auto edge = [ratio](long long p) {
+        return static_cast<long long>(std::ceil(static_cast<double>(p) * ratio - 0.5));
+    };
+    const auto centre = [ratio](long long p) {
+        return (static_cast<double>(p) + 0.5) * ratio - 0.5;
+    };
+    const long long limit = (xMajor ? w : h) - 1;
+    const long long first = std::max(0LL, edge(std::min(a, b)));
+    const long long last = std::min(limit, edge(std::max(a, b) + 1) - 1);
+    const double length = static_cast<double>(b - a) * ratio;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (long long m = first; m <= last; ++m) {
+        const double t = length == 0 ? 0 : std::clamp((m - centre(a)) / length, 0.0, 1.0);
+        const double across = centre(aMinor) + t * static_cast<double>(bMinor - aMinor) * ratio;
+        const long long start =
+            static_cast<long long>(std::floor(across - (width - 1) / 2.0 + 0.5));
+        for (long long k = start; k < start + width; ++k) {
+            const long long x = xMajor ? m : k;
+            const long long y = xMajor ? k : m;
+            if (x >= 0 && x < w && y >= 0 && y < h)
+                reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+        }
+    }
+}
+
 } // namespace
+
+QSize logicalSize(const QImage& picture)
+{
+    if (picture.devicePixelRatio() == 1)
+        return picture.size();
+    const QSizeF size = picture.deviceIndependentSize();
+    return QSize(static_cast<int>(std::ceil(size.width() - 1e-9)),
+                 static_cast<int>(std::ceil(size.height() - 1e-9)));
+}
+
+QRect deviceRect(const QRect& area, qreal ratio)
+{
+    if (ratio == 1)
+        return area;
+    const auto low = [ratio](int v) { return static_cast<int>(std::floor(v * ratio + 1e-9)); };
+    const auto high = [ratio](int v) { return static_cast<int>(std::ceil(v * ratio - 1e-9)); };
+    return QRect(QPoint(low(area.left()), low(area.top())),
+                 QPoint(high(area.right() + 1) - 1, high(area.bottom() + 1) - 1));
+}
 
 void ImageElement::setPicture(const QImage& picture)
 {
@@ -190,7 +250,7 @@ QRect PictureSurface::pixelGeometry() const
         topLeft = nearestPoint(parent->toPixels(m_left, m_top));
     else
         topLeft = nearestPoint(QPointF(m_left / TwipsPerPixel, m_top / TwipsPerPixel));
-    return QRect(topLeft, m_image.size());
+    return QRect(topLeft, m_size);
 }
 
 void PictureSurface::setUnit(Unit unit, double twipsPerUnit)
@@ -279,12 +339,17 @@ void PictureSurface::line(double x1, double y1, double x2, double y2)
     if (m_image.isNull() || !std::isfinite(a.x()) || !std::isfinite(a.y()) ||
         !std::isfinite(b.x()) || !std::isfinite(b.y()))
         return;
-    const QRectF reach(-Far, -Far, m_image.width() + 2 * Far, m_image.height() + 2 * Far);
+    const QRectF reach(-Far, -Far, m_size.width() + 2 * Far, m_size.height() + 2 * Far);
     if (!reach.contains(a) || !reach.contains(b)) {
         if (!clipToBox(a, b, reach))
             return;
     }
-    plotLine(m_image, nearest(a.x()), nearest(a.y()), nearest(b.x()), nearest(b.y()), m_fore.rgb());
+    if (m_ratio == 1)
+        plotLine(m_image, nearest(a.x()), nearest(a.y()), nearest(b.x()), nearest(b.y()),
+                 m_fore.rgb());
+    else
+        plotLineScaled(m_image, nearest(a.x()), nearest(a.y()), nearest(b.x()), nearest(b.y()),
+                       m_fore.rgb(), m_ratio);
     changed();
 }
 
@@ -328,8 +393,9 @@ void PictureSurface::paintPicture(const QImage& picture, double x, double y)
     const QPointF at = toPixels(x, y);
     if (m_image.isNull() || picture.isNull() || !std::isfinite(at.x()) || !std::isfinite(at.y()))
         return;
-    const QRectF reach(-picture.width(), -picture.height(), m_image.width() + picture.width(),
-                       m_image.height() + picture.height());
+    const QSize size = logicalSize(picture);
+    const QRectF reach(-size.width(), -size.height(), m_size.width() + size.width(),
+                       m_size.height() + size.height());
     if (!reach.contains(at))
         return;
     QPainter painter(&m_image);
@@ -383,10 +449,23 @@ const PictureSurface* PictureSurface::parentSurface() const
 void drawPicturePart(QPainter& painter, const QPoint& target, const QImage& picture,
                      const QRect& source)
 {
-    const QRect part = source & picture.rect();
+    const QRect part = source & QRect(QPoint(), logicalSize(picture));
     if (part.isEmpty())
         return;
     const QPoint at = target + (part.topLeft() - source.topLeft());
+    const qreal ratio = picture.devicePixelRatio();
+    if (ratio != 1) {
+        const QRect device = deviceRect(part, ratio) & picture.rect();
+        const QRectF onto(QPointF(device.topLeft()) / ratio + (at - part.topLeft()),
+                          QSizeF(device.size()) / ratio);
+        if (hasColourTable(picture))
+            painter.drawImage(
+                onto, picture.copy(device).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                QRectF(QPointF(), device.size()));
+        else
+            painter.drawImage(onto, picture, device);
+        return;
+    }
     if (hasColourTable(picture))
         painter.drawImage(at,
                           picture.copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied));
@@ -405,8 +484,8 @@ QImage PictureSurface::rendered() const
             continue;
         if (child.element && child.element->isVisible() && !child.element->picture().isNull()) {
             const QPoint at = nearestPoint(toPixels(child.element->left(), child.element->top()));
-            drawPicturePart(painter, out.rect().topLeft(), child.element->picture(),
-                            out.rect().translated(-at));
+            drawPicturePart(painter, QPoint(), child.element->picture(),
+                            QRect(QPoint(), m_size).translated(-at));
         } else if (child.surface && child.surface->isVisible()) {
             const QImage inner = child.surface->rendered();
             if (!inner.isNull())
@@ -433,6 +512,21 @@ double PictureSurface::pixelsToUnitsY(double pixels) const
     return pixels * TwipsPerPixel / twipsPerUnit() + m_scaleTop;
 }
 
+void PictureSurface::setDevicePixelRatio(qreal ratio)
+{
+    if (!(ratio > 0) || !std::isfinite(ratio) || ratio > 16)
+        return;
+    for (const Child& child : m_children) {
+        if (child.surface && !child.life.expired())
+            child.surface->setDevicePixelRatio(ratio);
+    }
+    if (ratio == m_ratio)
+        return;
+    m_ratio = ratio;
+    rebuildImage();
+    changed();
+}
+
 void PictureSurface::resizeImage()
 {
     const double factor = containerTwipsPerUnit() / TwipsPerPixel;
@@ -441,18 +535,28 @@ void PictureSurface::resizeImage()
         return std::isfinite(v) && v > 0 ? static_cast<int>(std::min(nearest(v), 1LL << 20)) : 0;
     };
     const QSize size(pixels(m_width), pixels(m_height));
-    if (size == m_image.size())
+    if (size == m_size)
         return;
+    m_size = size;
+    rebuildImage();
+}
+
+// A new image of m_size pixels at m_ratio: background, picture, then the old
+// image at its size in pixels.
+void PictureSurface::rebuildImage()
+{
     const QImage old = m_image;
-    if (size.isEmpty()) {
+    if (m_size.isEmpty()) {
         m_image = QImage();
         return;
     }
-    m_image = QImage(size, QImage::Format_RGB32);
+    const QRect device = deviceRect(QRect(QPoint(), m_size), m_ratio);
+    m_image = QImage(device.size(), QImage::Format_RGB32);
     if (m_image.isNull())
         return;
     m_image.setDotsPerMeterX(DotsPerMetre);
     m_image.setDotsPerMeterY(DotsPerMetre);
+    m_image.setDevicePixelRatio(m_ratio);
     m_image.fill(m_back);
     QPainter painter(&m_image);
     if (!m_picture.isNull())

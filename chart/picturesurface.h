@@ -21,9 +21,18 @@ inline bool hasColourTable(const QImage& picture)
     return picture.format() == QImage::Format_Indexed8 || picture.depth() < 8;
 }
 
-// Draws the part `source` of `picture` with its top-left corner at `target`.
-// A picture with a colour table is converted to full colour for that part
-// only, not as a whole.
+// Size of `picture` in pixels of the surfaces it is shown on: its pixel size
+// divided by its device pixel ratio, rounded up.
+QSize logicalSize(const QImage& picture);
+
+// Pixels of an image held at `ratio` device pixels per pixel that cover
+// `area`, given in pixels.
+QRect deviceRect(const QRect& area, qreal ratio);
+
+// Draws the part `source` of `picture` with its top-left corner at `target`,
+// both in pixels (a picture held at a device pixel ratio is addressed in its
+// pixels, not its device pixels). A picture with a colour table is converted
+// to full colour for that part only, not as a whole.
 void drawPicturePart(QPainter& painter, const QPoint& target, const QImage& picture,
                      const QRect& source);
 
@@ -78,6 +87,11 @@ private:
 // Position and size are in the container's units; the container is a window
 // (twips) unless the surface is the child of another surface, whose units and
 // coordinates then apply. One pixel is 15 twips.
+//
+// The image may hold several device pixels per pixel (the device pixel ratio
+// of the screen it is shown on): coordinates, sizes and pictures stay in
+// pixels, lines are round(ratio) device pixels wide and text is drawn at the
+// full resolution. At ratio 1 an image pixel is a pixel.
 class PictureSurface
 {
 public:
@@ -96,9 +110,9 @@ public:
     double top() const { return m_top; }
     double width() const { return m_width; }
     double height() const { return m_height; }
-    // Size of the off-screen image, in pixels.
-    int pixelWidth() const { return m_image.width(); }
-    int pixelHeight() const { return m_image.height(); }
+    // Size of the off-screen image, in pixels (not device pixels).
+    int pixelWidth() const { return m_size.width(); }
+    int pixelHeight() const { return m_size.height(); }
     // Position and size in pixels, relative to the top-left corner of the
     // container (of the parent surface's image for a child surface).
     QRect pixelGeometry() const;
@@ -126,6 +140,12 @@ public:
     void setPersistent(bool persistent) { m_persistent = persistent; }
     bool isPersistent() const { return m_persistent; }
 
+    // Device pixels per pixel of the image, 1 by default; child surfaces take
+    // the same ratio. A change keeps what the image holds, resampled: an owner
+    // that can draw it again from its own data does so at the new ratio.
+    void setDevicePixelRatio(qreal ratio);
+    qreal devicePixelRatio() const { return m_ratio; }
+
     // Replaces the background picture; the off-screen image starts again from it.
     void setPicture(const QImage& picture);
     const QImage& picture() const { return m_picture; }
@@ -148,7 +168,7 @@ public:
     void clear();
     // Draws `picture` at its natural size with its top-left corner at (x, y).
     void paintPicture(const QImage& picture, double x, double y);
-    // Snapshot of picture and drawing.
+    // Snapshot of picture and drawing, at the surface's device pixel ratio.
     QImage image() const { return m_image; }
 
     void setVisible(bool visible);
@@ -179,6 +199,7 @@ public:
 
 private:
     void resizeImage();
+    void rebuildImage();
     void restartImage();
     void changed();
     double containerTwipsPerUnit() const;
@@ -189,6 +210,7 @@ private:
     Unit m_unit = Unit::Twip;
     double m_userTwips = 15.0;
     double m_scaleTop = 0;
+    qreal m_ratio = 1;
     QColor m_back = Qt::white;
     QColor m_fore = Qt::black;
     QFont m_font;
@@ -196,6 +218,7 @@ private:
     bool m_visible = true;
     QImage m_picture;
     QImage m_image;
+    QSize m_size;
     double m_currentX = 0, m_currentY = 0;
     struct Child
     {

@@ -32,6 +32,7 @@ SurfaceWidget::SurfaceWidget(PictureSurface* surface, QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_surface->setChangeHandler([this] { surfaceChanged(); });
+    m_surface->setDevicePixelRatio(devicePixelRatio());
     place();
 }
 
@@ -87,6 +88,33 @@ void SurfaceWidget::place()
     }
 }
 
+bool SurfaceWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        followDevicePixelRatio();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void SurfaceWidget::followDevicePixelRatio()
+{
+    PictureSurface* s = surface();
+    const qreal ratio = devicePixelRatio();
+    if (!s || s->devicePixelRatio() == ratio)
+        return;
+    s->setDevicePixelRatio(ratio);
+    emit devicePixelRatioChanged();
+}
+
 void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
     const PictureSurface* s = surface();
@@ -94,7 +122,16 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), s->image(), area);
+    const QImage& image = s->image();
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio == 1) {
+        painter.drawImage(area.topLeft(), image, area);
+        return;
+    }
+    // Whole device pixels, each onto one device pixel of the screen.
+    const QRect device = deviceRect(area, ratio) & image.rect();
+    painter.drawImage(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio),
+                      image, device);
 }
 
 void SurfaceWidget::setRepaintOnlyWhenChanged(bool on)
@@ -163,7 +200,7 @@ void ImageElementWidget::place()
     if (!e || m_containerLife.expired())
         return;
     const QRect target(nearestPoint(m_container->toPixels(e->left(), e->top())),
-                       e->picture().size());
+                       logicalSize(e->picture()));
     if (geometry() != target)
         setGeometry(target);
     followVisibility(this, e->isVisible());
@@ -176,19 +213,29 @@ void ImageElementWidget::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     const QImage& picture = e->picture();
-    const QRect area = event->rect() & picture.rect();
+    const QRect whole(QPoint(), logicalSize(picture));
+    const QRect area = event->rect() & whole;
     if (!hasColourTable(picture)) {
         drawPicturePart(painter, area.topLeft(), picture, area);
         return;
     }
     if (area.isEmpty())
         return;
+    const qreal ratio = picture.devicePixelRatio();
     if (picture.cacheKey() != m_shownKey || !m_shownRect.contains(area)) {
-        m_shownRect = (visibleRegion().boundingRect() | area) & picture.rect();
+        m_shownRect = (visibleRegion().boundingRect() | area) & whole;
         m_shownKey = picture.cacheKey();
-        m_shown = picture.copy(m_shownRect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_shown = picture.copy(deviceRect(m_shownRect, ratio))
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    painter.drawImage(area.topLeft(), m_shown, area.translated(-m_shownRect.topLeft()));
+    if (ratio == 1) {
+        painter.drawImage(area.topLeft(), m_shown, area.translated(-m_shownRect.topLeft()));
+        return;
+    }
+    const QRect shownDevice = deviceRect(m_shownRect, ratio);
+    const QRect device = deviceRect(area, ratio) & shownDevice;
+    painter.drawImage(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio),
+                      m_shown, device.translated(-shownDevice.topLeft()));
 }
 
 void ImageElementWidget::mousePressEvent(QMouseEvent* event)

@@ -16,6 +16,10 @@ class ImageElementWidget;
 // handler) and removes its handler when destroyed; a surface destroyed first is
 // left alone. For a child surface the parent widget is the parent surface's
 // SurfaceWidget, and the position follows the parent's coordinates.
+//
+// The surface holds its pixels at this widget's device pixel ratio, taken at
+// creation and again whenever the widget shows or changes screen, and the
+// widget copies them to the screen without scaling.
 class SurfaceWidget : public QWidget
 {
     Q_OBJECT
@@ -44,10 +48,16 @@ public:
     // pixels, refreshed in place. Off by default.
     void setRepaintOnlyWhenChanged(bool on);
 
+signals:
+    // The surface's device pixel ratio changed, after its image was resampled.
+    void devicePixelRatioChanged();
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void followDevicePixelRatio();
     void surfaceChanged();
     void repaintIfChanged();
 
@@ -64,7 +74,8 @@ private:
 // parts of the picture show what lies behind; follows the element's position
 // in the surface's coordinates and its visibility. Reports left-button clicks.
 // A picture with a colour table is converted to full colour for the part on
-// screen, once until the picture or that part changes.
+// screen, once until the picture or that part changes. A picture held at a
+// device pixel ratio is shown at its size in pixels.
 class ImageElementWidget : public QWidget
 {
     Q_OBJECT

@@ -1,10 +1,12 @@
 #include "resources/icones.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QtMath>
 
 namespace {
 
@@ -61,19 +63,29 @@ QPixmap programme(int cote)
     return image;
 }
 
+// An empty picture of `taille` pixels at `ratio` (0: the application's).
+QPixmap toile(QSize taille, qreal ratio)
+{
+    if (!(ratio > 0))
+        ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap image(QSize(qCeil(taille.width() * ratio), qCeil(taille.height() * ratio)));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 } // namespace
 
 QIcon iconeProgramme()
 {
     QIcon icone;
-    for (int cote : {16, 24, 32, 48})
+    for (int cote : {16, 24, 32, 36, 48, 64, 72, 96})
         icone.addPixmap(programme(cote));
     return icone;
 }
 
-QPixmap iconeLettre()
+QPixmap iconeLettre(qreal ratio)
 {
-    QPixmap image(32, 32);
+    QPixmap image = toile(QSize(32, 32), ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -100,15 +112,15 @@ QPixmap iconeLettre()
     return image;
 }
 
-QPixmap banniere()
+QPixmap banniere(qreal ratio)
 {
-    QPixmap image(112, 28);
+    QPixmap image = toile(QSize(112, 28), ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fond(0, 0, 112, 0);
     fond.setColorAt(0, Noir);
     fond.setColorAt(1, QColor(0, 70, 20));
-    p.fillRect(image.rect(), fond);
+    p.fillRect(QRect(0, 0, 112, 28), fond);
 
     p.setPen(QPen(QColor(0, 110, 0), 1));
     p.setBrush(Qt::NoBrush);

@@ -4,6 +4,10 @@
 #include <QPixmap>
 
 // Pictures of the program, drawn here: nothing comes from another program.
-QIcon iconeProgramme(); // the program's 48 x 48 icon (also 16, 24, 32), every window's icon
-QPixmap iconeLettre();  // 32 x 32: a letter with its stamp, the e-mail link
-QPixmap banniere();     // 112 x 28: the author's banner, the web link
+// Sizes are in pixels; a picture for a screen of device pixel ratio r holds r
+// device pixels per pixel, drawn at that resolution. A ratio of 0 is the
+// application's.
+QIcon iconeProgramme(); // the program's 48 x 48 icon (also 16, 24, 32), every window's icon, drawn
+                        // also for 150 % and 200 %
+QPixmap iconeLettre(qreal ratio = 0); // 32 x 32: a letter with its stamp, the e-mail link
+QPixmap banniere(qreal ratio = 0);    // 112 x 28: the author's banner, the web link

@@ -1,4 +1,5 @@
 #include "chart/grilles.h"
+#include "tests/support/densite.h"
 
 #include <QtTest>
 
@@ -115,6 +116,8 @@ private slots:
     void label_data();
     void label();
     void drawingIsDeterministic();
+    void atTheDeviceRatio_data();
+    void atTheDeviceRatio();
 
 private:
     QImage grid(int height) const { return height == 1000 ? m_unDegre : m_demiDegre; }
@@ -399,3 +402,60 @@ void TestGrilles::drawingIsDeterministic()
 
 QTEST_MAIN(TestGrilles)
 #include "tst_grilles.moc"
+
+void TestGrilles::atTheDeviceRatio_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<int>("labelRow");
+
+    QTest::newRow("1 °C at 1") << 1000 << 1 << 500;
+    QTest::newRow("1 °C at 2") << 1000 << 2 << 500;
+    QTest::newRow("0.5 °C at 2") << 2000 << 2 << 1000;
+}
+
+// Lines land on the device rows of their rows at ratio 1; labels sit where
+// they do at ratio 1 but are drawn at the full resolution.
+void TestGrilles::atTheDeviceRatio()
+{
+    QFETCH(int, height);
+    QFETCH(int, ratio);
+    QFETCH(int, labelRow);
+    const QImage simple = grid(height);
+    const QImage image = height == 1000 ? grilleUnDegre(ratio) : grilleDemiDegre(ratio);
+
+    QCOMPARE(image.size(), QSize(720, height) * ratio);
+    QCOMPARE(image.devicePixelRatio(), qreal(ratio));
+    QCOMPARE(image.format(), QImage::Format_Indexed8);
+    QCOMPARE(image.colorCount(), 3);
+    if (ratio == 1)
+        QCOMPARE(image, simple);
+
+    for (int y = 0; y < height * ratio; ++y) {
+        for (int dx = 0; dx < ratio; ++dx) {
+            if (isGrey(image, Probe * ratio + dx, y) != isGrey(simple, Probe, y / ratio))
+                QFAIL(qPrintable(QStringLiteral("device row %1").arg(y)));
+        }
+    }
+
+    // The label centred on labelRow, in the label column.
+    const auto centreRouge = [](const QImage& picture, const QRect& zone) {
+        double somme = 0;
+        int n = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x)
+                if (isRed(picture, x, y)) {
+                    somme += y;
+                    ++n;
+                }
+        return n ? somme / n : -1.0;
+    };
+    const QRect zone(0, labelRow - 9, LabelColumn, 19);
+    const QRect zoneDevice(0, zone.top() * ratio, zone.width() * ratio, zone.height() * ratio);
+    const double ici = (centreRouge(image, zoneDevice) + 0.5) / ratio;
+    const double la = centreRouge(simple, zone) + 0.5;
+    QVERIFY(la > 0);
+    QVERIFY2(qAbs(ici - la) <= 1.0, qPrintable(QStringLiteral("%1 against %2").arg(ici).arg(la)));
+    if (ratio > 1)
+        QVERIFY(!faitDeBlocs(image, ratio, zoneDevice));
+}

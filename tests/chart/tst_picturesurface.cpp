@@ -1,4 +1,5 @@
 #include "chart/picturesurface.h"
+#include "tests/support/densite.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -138,6 +139,11 @@ private slots:
     void changeHandlerRunsAfterEveryChange_data();
     void changeHandlerRunsAfterEveryChange();
     void destroyedRelativesAreForgotten();
+    void linesAtTheDeviceRatio_data();
+    void linesAtTheDeviceRatio();
+    void textAtTheDeviceRatio_data();
+    void textAtTheDeviceRatio();
+    void ratioChangeKeepsTheDrawing();
 };
 
 void TestPictureSurface::lineLandsInTheSurfaceUnit_data()
@@ -720,3 +726,143 @@ void TestPictureSurface::destroyedRelativesAreForgotten()
 
 QTEST_MAIN(TestPictureSurface)
 #include "tst_picturesurface.moc"
+
+void TestPictureSurface::linesAtTheDeviceRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("width"); // device pixels across a 1-pixel line
+
+    QTest::newRow("1") << qreal(1) << 1;
+    QTest::newRow("2") << qreal(2) << 2;
+    QTest::newRow("3") << qreal(3) << 3;
+}
+
+// A line covers the device pixels of the pixels it covers at ratio 1, and
+// its width is the ratio.
+void TestPictureSurface::linesAtTheDeviceRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(int, width);
+    const int r = static_cast<int>(ratio);
+
+    PictureSurface s;
+    s.setDevicePixelRatio(ratio);
+    prepare(s, 20, 10);
+    QCOMPARE(s.pixelWidth(), 20);
+    QCOMPARE(s.scaleWidth(), 20.0);
+    QCOMPARE(s.image().size(), QSize(20 * r, 10 * r));
+    QCOMPARE(s.image().devicePixelRatio(), ratio);
+
+    s.line(3, 4, 8, 4);
+    s.line(15, 0, 15, 2);
+    QImage attendu(20 * r, 10 * r, QImage::Format_RGB32);
+    attendu.fill(Black);
+    attendu.setDevicePixelRatio(ratio);
+    QPainter p(&attendu);
+    p.scale(1 / ratio, 1 / ratio);
+    p.fillRect(QRect(3 * r, 4 * r, 6 * r, width), Green);
+    p.fillRect(QRect(15 * r, 0, width, 3 * r), Green);
+    p.end();
+    QCOMPARE(s.image().convertToFormat(QImage::Format_RGB32), attendu);
+
+    // A diagonal: each device column of it holds `width` pixels, within the
+    // device pixels of the column's pixel row at ratio 1 or its neighbours.
+    PictureSurface d;
+    d.setDevicePixelRatio(ratio);
+    prepare(d, 20, 10);
+    d.line(0, 9, 9, 0);
+    const QImage image = d.image();
+    for (int x = 0; x < 10 * r; ++x) {
+        const int ligne = 9 - x / r;
+        QCOMPARE(compterCouleur(image, Green.rgb(), QRect(x, 0, 1, image.height())), width);
+        QCOMPARE(compterCouleur(image, Green.rgb(), QRect(x, (ligne - 1) * r, 1, 3 * r)), width);
+    }
+}
+
+void TestPictureSurface::textAtTheDeviceRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1") << qreal(1);
+    QTest::newRow("2") << qreal(2);
+}
+
+// Text lands where it does at ratio 1 and is drawn at the full resolution.
+void TestPictureSurface::textAtTheDeviceRatio()
+{
+    QFETCH(qreal, ratio);
+    const int r = static_cast<int>(ratio);
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSizeF(6);
+
+    PictureSurface simple;
+    prepare(simple, 120, 30, Unit::User, 15);
+    simple.setFont(font);
+    simple.setCurrentX(10);
+    simple.setCurrentY(10);
+    simple.print(QStringLiteral("12.34.56"));
+
+    PictureSurface s;
+    s.setDevicePixelRatio(ratio);
+    prepare(s, 120, 30, Unit::User, 15);
+    s.setFont(font);
+    s.setCurrentX(10);
+    s.setCurrentY(10);
+    s.print(QStringLiteral("12.34.56"));
+    QCOMPARE(s.currentY(), simple.currentY());
+
+    const auto encre = [](const QImage& image) {
+        QRect zone;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != Black.rgb())
+                    zone |= QRect(x, y, 1, 1);
+        return zone;
+    };
+    const QRect ici = encre(s.image());
+    const QRect la = encre(simple.image());
+    QVERIFY(!la.isEmpty());
+    QVERIFY2(qAbs(ici.left() - la.left() * r) <= r && qAbs(ici.top() - la.top() * r) <= r &&
+                 qAbs(ici.right() + 1 - (la.right() + 1) * r) <= 2 * r &&
+                 qAbs(ici.bottom() + 1 - (la.bottom() + 1) * r) <= 2 * r,
+             qPrintable(QStringLiteral("ink at ratio %1: %2,%3 %4x%5; at 1: %6,%7 %8x%9")
+                            .arg(ratio)
+                            .arg(ici.x())
+                            .arg(ici.y())
+                            .arg(ici.width())
+                            .arg(ici.height())
+                            .arg(la.x())
+                            .arg(la.y())
+                            .arg(la.width())
+                            .arg(la.height())));
+    if (r > 1)
+        QVERIFY(!faitDeBlocs(s.image(), r, ici));
+}
+
+// A new ratio keeps the size in pixels and the drawing, enlarged; children
+// follow; later drawing is at the new ratio.
+void TestPictureSurface::ratioChangeKeepsTheDrawing()
+{
+    PictureSurface s;
+    prepare(s, 20, 10);
+    PictureSurface enfant;
+    enfant.setUnit(Unit::Pixel);
+    s.addChild(&enfant);
+    enfant.setGeometry(2, 2, 5, 5);
+    s.line(0, 0, 19, 0);
+    const std::uint64_t avant = s.changeCount();
+
+    s.setDevicePixelRatio(2);
+    QVERIFY(s.changeCount() > avant);
+    QCOMPARE(s.pixelWidth(), 20);
+    QCOMPARE(s.image().size(), QSize(40, 20));
+    QCOMPARE(enfant.devicePixelRatio(), 2.0);
+    QCOMPARE(enfant.image().size(), QSize(10, 10));
+    QCOMPARE(compterCouleur(s.image(), Green.rgb(), QRect(0, 0, 40, 2)), 80);
+    QCOMPARE(compterCouleur(s.image(), Green.rgb(), s.image().rect()), 80);
+    s.line(0, 9, 19, 9);
+    QCOMPARE(compterCouleur(s.image(), Green.rgb(), QRect(0, 18, 40, 2)), 80);
+
+    const std::uint64_t apres = s.changeCount();
+    s.setDevicePixelRatio(2);
+    QCOMPARE(s.changeCount(), apres);
+}

@@ -1,7 +1,9 @@
 #include "chart/surfacewidget.h"
+#include "tests/support/densite.h"
 #include "tests/support/peintures.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -124,6 +126,7 @@ class TestSurfaceWidget : public QObject
 private slots:
     void grabShowsWhatTheSurfaceRenders_data();
     void grabShowsWhatTheSurfaceRenders();
+    void followsTheScreen();
     void placedFromTheSurfaceGeometry();
     void repaintsAfterDrawing();
     void repaintsOnlyWhenPixelsChange();
@@ -140,18 +143,38 @@ private slots:
 void TestSurfaceWidget::grabShowsWhatTheSurfaceRenders_data()
 {
     QTest::addColumn<int>("step");
+    QTest::addColumn<int>("ratio"); // of the screen the window is shown on
 
-    QTest::newRow("fresh surfaces") << 0;
-    QTest::newRow("trace under the grid") << 1;
-    QTest::newRow("graduated strip") << 2;
-    QTest::newRow("frozen strip painted on the viewport") << 3;
+    for (const int ratio : {1, 2}) {
+        const QByteArray sur = " at ratio " + QByteArray::number(ratio);
+        QTest::newRow("fresh surfaces" + sur) << 0 << ratio;
+        QTest::newRow("trace under the grid" + sur) << 1 << ratio;
+        QTest::newRow("graduated strip" + sur) << 2 << ratio;
+        QTest::newRow("frozen strip painted on the viewport" + sur) << 3 << ratio;
+    }
+}
+
+// The test's screens: the first at ratio 1, the second at ratio 2.
+QScreen* screenAt(int ratio)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        if (screen->devicePixelRatio() == ratio)
+            return screen;
+    }
+    return nullptr;
 }
 
 void TestSurfaceWidget::grabShowsWhatTheSurfaceRenders()
 {
     QFETCH(int, step);
+    QFETCH(int, ratio);
 
+    QScreen* screen = screenAt(ratio);
+    QVERIFY2(screen, "the test runs with a screen at ratio 1 and one at ratio 2");
     Scene scene;
+    scene.window.setScreen(screen);
+    scene.window.move(screen->geometry().topLeft() + QPoint(20, 20));
     scene.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
     if (step >= 1)
@@ -164,14 +187,59 @@ void TestSurfaceWidget::grabShowsWhatTheSurfaceRenders()
         scene.viewport.paintPicture(scene.strip.picture(), -15 * 40, 0);
     }
 
+    QCOMPARE(scene.chart.devicePixelRatio(), qreal(ratio));
+    QCOMPARE(scene.strip.devicePixelRatio(), qreal(ratio));
+    QCOMPARE(scene.chart.image().size(), QSize(188, 105) * ratio);
     QCOMPARE(opaque(scene.chartWidget->grab().toImage()), opaque(scene.chart.rendered()));
     QCOMPARE(opaque(scene.viewportWidget->grab().toImage()), opaque(scene.viewport.rendered()));
-    if (step >= 1)
-        QCOMPARE(scene.chart.rendered().pixel(0, 5), Grey.rgb());
-    if (step == 2)
-        QCOMPARE(scene.viewport.rendered().pixel(60, 10), Red.rgb());
+    const int r = ratio;
+    if (step >= 1) {
+        QCOMPARE(scene.chart.rendered().pixel(0, 5 * r), Grey.rgb());
+        // The trace's point (50, 492) lies 58 rows below the top edge, the
+        // grid's row 480 on row 45.
+        QCOMPARE(compterCouleur(scene.chart.image(), Green.rgb(), QRect(50 * r, 0, 1, 105 * r)), r);
+        QCOMPARE(scene.chart.image().pixel(50 * r, 58 * r), Green.rgb());
+        QCOMPARE(scene.chart.rendered().pixel(100 * r, 45 * r + r - 1), Grey.rgb());
+        QVERIFY(scene.chart.rendered().pixel(100 * r, 45 * r - 1) != Grey.rgb());
+    }
+    if (step == 2) {
+        QCOMPARE(scene.viewport.rendered().pixel(60 * r, 10 * r), Red.rgb());
+        QCOMPARE(compterCouleur(scene.strip.image(), Red.rgb(), QRect(0, 0, 100 * r, 1)), 6 * r);
+    }
     if (step == 3)
-        QCOMPARE(scene.viewport.rendered().pixel(20, 10), Red.rgb());
+        QCOMPARE(scene.viewport.rendered().pixel(20 * r, 10 * r), Red.rgb());
+}
+
+// Moved to a screen of another ratio, the surfaces take it and tell; the
+// display then copies them without scaling.
+void TestSurfaceWidget::followsTheScreen()
+{
+    QScreen* simple = screenAt(1);
+    QScreen* double_ = screenAt(2);
+    QVERIFY2(simple && double_, "the test runs with a screen at ratio 1 and one at ratio 2");
+    Scene scene;
+    QSignalSpy chartTold(scene.chartWidget, &SurfaceWidget::devicePixelRatioChanged);
+    scene.window.setScreen(simple);
+    scene.window.move(20, 20);
+    scene.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    scene.trace();
+    QCOMPARE(chartTold.count(), 0);
+
+    scene.window.setScreen(double_);
+    QTRY_COMPARE(chartTold.count(), 1);
+    QCOMPARE(scene.chart.devicePixelRatio(), 2.0);
+    QCOMPARE(scene.viewport.devicePixelRatio(), 2.0);
+    QCOMPARE(scene.strip.devicePixelRatio(), 2.0);
+    scene.redraw();
+    QCOMPARE(compterCouleur(scene.chart.image(), Green.rgb(), QRect(100, 0, 1, 210)), 2);
+    QCOMPARE(opaque(scene.chartWidget->grab().toImage()), opaque(scene.chart.rendered()));
+
+    scene.window.setScreen(simple);
+    QTRY_COMPARE(chartTold.count(), 2);
+    QCOMPARE(scene.chart.devicePixelRatio(), 1.0);
+    QCOMPARE(scene.chart.image().size(), QSize(188, 105));
+    QCOMPARE(opaque(scene.chartWidget->grab().toImage()), opaque(scene.chart.rendered()));
 }
 
 void TestSurfaceWidget::placedFromTheSurfaceGeometry()

@@ -7,6 +7,7 @@
 #include "config/formoption.h"
 #include "heavyweather/formfermerexe.h"
 #include "resources/icones.h"
+#include "tests/support/densite.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -91,6 +92,7 @@ private slots:
     void okDecharge();
     void images_data();
     void images();
+    void iconeAuxDensites();
     void iconesDesFenetres_data();
     void iconesDesFenetres();
 };
@@ -343,22 +345,57 @@ void TestAbout::images_data()
 {
     QTest::addColumn<QPixmap>("image");
     QTest::addColumn<QSize>("taille");
+    QTest::addColumn<int>("ratio");
 
-    QTest::newRow("programme") << iconeProgramme().pixmap(48, 48) << QSize(48, 48);
-    QTest::newRow("programme, petite") << iconeProgramme().pixmap(16, 16) << QSize(16, 16);
-    QTest::newRow("lettre") << iconeLettre() << QSize(32, 32);
-    QTest::newRow("banniere") << banniere() << QSize(112, 28);
+    QTest::newRow("programme") << iconeProgramme().pixmap(48, 48) << QSize(48, 48) << 1;
+    QTest::newRow("programme, petite") << iconeProgramme().pixmap(16, 16) << QSize(16, 16) << 1;
+    QTest::newRow("lettre") << iconeLettre() << QSize(32, 32) << 1;
+    QTest::newRow("banniere") << banniere() << QSize(112, 28) << 1;
+    QTest::newRow("programme, 200 %")
+        << iconeProgramme().pixmap(QSize(48, 48), 2.0) << QSize(48, 48) << 2;
+    QTest::newRow("programme, petite, 200 %")
+        << iconeProgramme().pixmap(QSize(16, 16), 2.0) << QSize(16, 16) << 2;
+    QTest::newRow("lettre, 200 %") << iconeLettre(2) << QSize(32, 32) << 2;
+    QTest::newRow("banniere, 200 %") << banniere(2) << QSize(112, 28) << 2;
 }
 
+// At ratio 2 a picture holds twice the pixels each way and is drawn at that
+// resolution (an enlarged one is made of 2 x 2 blocks).
 void TestAbout::images()
 {
     QFETCH(QPixmap, image);
     QFETCH(QSize, taille);
+    QFETCH(int, ratio);
 
-    QCOMPARE(image.size(), taille);
+    QCOMPARE(image.size(), taille * ratio);
+    QCOMPARE(image.devicePixelRatio(), qreal(ratio));
+    QCOMPARE(image.deviceIndependentSize(), QSizeF(taille));
     const QImage pixels = image.toImage();
     QVERIFY(couleursDistinctes(pixels) >= 4);
-    QVERIFY(pixelsOpaques(pixels) >= taille.width() * taille.height() / 2);
+    QVERIFY(pixelsOpaques(pixels) >= taille.width() * taille.height() * ratio * ratio / 2);
+    if (ratio > 1)
+        QVERIFY(!faitDeBlocs(pixels, ratio, pixels.rect()));
+}
+
+// The program's icon is drawn for 150 % and 200 % screens, not enlarged.
+void TestAbout::iconeAuxDensites()
+{
+    const QList<QSize> tailles = iconeProgramme().availableSizes();
+    for (const int cote : {16, 24, 32, 48}) {
+        QVERIFY(tailles.contains(QSize(cote, cote)));
+        QVERIFY(tailles.contains(QSize(cote, cote) * 2));
+    }
+    QVERIFY(tailles.contains(QSize(72, 72)));
+    QCOMPARE(iconeProgramme()
+                 .pixmap(QSize(48, 48), 2.0)
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32),
+             [] {
+                 QImage attendu = iconeProgramme().pixmap(96, 96).toImage().convertToFormat(
+                     QImage::Format_ARGB32);
+                 attendu.setDevicePixelRatio(2);
+                 return attendu;
+             }());
 }
 
 void TestAbout::iconesDesFenetres_data()

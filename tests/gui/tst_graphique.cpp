@@ -2,7 +2,9 @@
 #include "banc.h"
 
 #include "app/controles.h"
+#include "tests/support/densite.h"
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +17,29 @@ namespace {
 const QRgb Marque = qRgb(255, 0, 0);
 const QRgb Ligne = qRgb(51, 51, 51);
 const QRgb Etiquette = qRgb(128, 0, 0);
+
+// The test's screen at `ratio` (1 or 2).
+QScreen* ecranA(int ratio)
+{
+    const QList<QScreen*> ecrans = QGuiApplication::screens();
+    for (QScreen* ecran : ecrans) {
+        if (ecran->devicePixelRatio() == ratio)
+            return ecran;
+    }
+    return nullptr;
+}
+
+// Moves the main window to the screen at `ratio`; false if there is none.
+bool placerSurEcran(Enregistreur& f, int ratio)
+{
+    QScreen* ecran = ecranA(ratio);
+    if (!ecran)
+        return false;
+    QWidget* fenetre = f.window();
+    fenetre->setScreen(ecran);
+    fenetre->move(ecran->geometry().topLeft() + QPoint(20, 20));
+    return QTest::qWaitFor([&] { return f.Ecran1().devicePixelRatio() == ratio; });
+}
 
 // Height of the mark drawn at column x from the top edge, up to 10 (labels start below).
 int hauteurMarque(const QImage& bande, int x)
@@ -97,6 +122,8 @@ class TestGraphique : public QObject
 
 private slots:
     void exempleA21Degres3();
+    void densiteDeLEcran_data();
+    void densiteDeLEcran();
     void changementDeResolutionRedessine_data();
     void changementDeResolutionRedessine();
     void rafraichissementSeulementSiChangement_data();
@@ -143,6 +170,97 @@ void TestGraphique::exempleA21Degres3()
     QVERIFY(vue.pixel(100, 68) != Ligne);
     QCOMPARE(vue.pixel(100, 56), Ligne);
     QVERIFY(compterPixels(vue, Etiquette, QRect(0, 60, 32, 13)) > 0);
+}
+
+void TestGraphique::densiteDeLEcran_data()
+{
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<int>("resolution");
+
+    QTest::newRow("1, 1 °C") << 1 << 10;
+    QTest::newRow("2, 1 °C") << 2 << 10;
+    QTest::newRow("2, 0.5 °C") << 2 << 5;
+}
+
+// The chart, its grid and the time strip at the screen's device pixel ratio:
+// the example at 21.3 °C lands on the device pixels of its pixels, a line
+// of the trace is `ratio` device pixels wide, text is drawn at the full
+// resolution, and a chart moved to that screen after recording is drawn
+// again from its history exactly as one recorded there.
+void TestGraphique::densiteDeLEcran()
+{
+    QFETCH(int, ratio);
+    QFETCH(int, resolution);
+    const int r = ratio;
+    const auto enregistrer = [resolution](Banc& banc) -> Enregistreur& {
+        Enregistreur& f = banc.pret("21.3");
+        if (resolution == 5)
+            f.resolution5degre_Click();
+        return f;
+    };
+    const auto acquerir = [](Banc& banc, Enregistreur& f) {
+        for (int k = 1; k <= 40; ++k) {
+            banc.remplacerValeur(texte(enDentsDeScie(k)));
+            banc.horloge.advanceSecs(10);
+            f.timerMesure_Timer();
+        }
+        f.Led_Timer();
+    };
+
+    Banc ici;
+    Enregistreur& f = enregistrer(ici);
+    QVERIFY(placerSurEcran(f, ratio));
+    f.On_Off_Click();
+    f.timerMesure_Timer();
+
+    QCOMPARE(f.Ecran1().image().devicePixelRatio(), qreal(r));
+    QCOMPARE(f.Ecran1().image().size(), QSize(188, 105) * r);
+    QCOMPARE(f.largeurGraphique(), 188);
+    QCOMPARE(f.hauteurGrille(), resolution == 10 ? 1000 : 2000);
+    // The point of 21.3 °C, 53 rows below the top edge, and its segment from
+    // the left edge: `ratio` device rows.
+    const int rangee = resolution == 10 ? 53 : 52;
+    QList<int> attendues;
+    for (int i = 0; i < r; ++i)
+        attendues.append(rangee * r + i);
+    QCOMPARE(lignesTracees(f.Ecran1().image(), r), attendues);
+    QCOMPARE(lignesTracees(f.Ecran1().image(), 0), attendues);
+
+    // The grid's 20 °C line, 3 (1 °C) or 6 (0.5 °C) rows thick, 13 or 26 rows
+    // below the point, its label at the full resolution.
+    const QImage vue = f.Ecran1().rendered();
+    const int haut = resolution == 10 ? 65 : 73;
+    const int epaisseur = resolution == 10 ? 3 : 6;
+    for (int y = haut * r; y < (haut + epaisseur) * r; ++y)
+        QCOMPARE(vue.pixel(100 * r, y), Ligne);
+    QVERIFY(vue.pixel(100 * r, haut * r - 1) != Ligne);
+    QVERIFY(vue.pixel(100 * r, (haut + epaisseur) * r) != Ligne);
+    const QRect etiquette(0, (haut - 8) * r, 32 * r, (epaisseur + 16) * r);
+    QVERIFY(compterPixels(vue, Etiquette, etiquette) > 0);
+    if (r > 1)
+        QVERIFY(!faitDeBlocs(vue, r, etiquette));
+
+    // The start label of the time strip.
+    const QImage bande = f.PictureTemps(0).image();
+    QCOMPARE(bande.devicePixelRatio(), qreal(r));
+    const QRect zone = zoneEtiquette(0);
+    const QRect zoneDevice(zone.topLeft() * r, zone.size() * r);
+    QVERIFY(pixelsEncres(bande, zoneDevice) > 0);
+    if (r > 1)
+        QVERIFY(!faitDeBlocs(bande, r, zoneDevice));
+
+    // Recorded here, and recorded at ratio 1 then moved here.
+    acquerir(ici, f);
+    Banc la;
+    Enregistreur& g = enregistrer(la);
+    g.On_Off_Click();
+    g.timerMesure_Timer();
+    acquerir(la, g);
+    QCOMPARE(g.Ecran1().devicePixelRatio(), 1.0);
+    QVERIFY(placerSurEcran(g, ratio));
+    QCOMPARE(g.Ecran1().image(), f.Ecran1().image());
+    QCOMPARE(g.Reticule().picture().devicePixelRatio(), qreal(r));
+    QCOMPARE(g.Ecran1().rendered(), f.Ecran1().rendered());
 }
 
 void TestGraphique::changementDeResolutionRedessine_data()
