@@ -234,8 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasDefaut{"guillemetsDifferents", "\"abc'", "\"abc'"},
                       CasDefaut{"unSeulGuillemet", "\"", "\""},
                       CasDefaut{"guillemetsVides", "\"\"", ""},
-                      CasDefaut{"seulementDesBlancs", "   ", ""},
-                      CasDefaut{"vide", "", ""}),
+                      CasDefaut{"seulementDesBlancs", "   ", ""}, CasDefaut{"vide", "", ""}),
     [](const ::testing::TestParamInfo<CasDefaut>& info) { return std::string(info.param.nom); });
 
 TEST_F(Profil, valeurParDefautQuandRienNeRepond)

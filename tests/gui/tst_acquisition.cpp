@@ -386,16 +386,30 @@ void TestAcquisition::dateDuTitreDansLaLangue_data()
     QTest::addColumn<QString>("langue");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("date");
-    QTest::newRow("French, its short format") << "fr_FR" << "dd/MM/yyyy" << "13/12/2026";
-    QTest::newRow("French, short month") << "fr_FR" << "d MMM yyyy" << "13 déc. 2026";
-    QTest::newRow("French, day and month") << "fr_FR" << "dddd d MMMM yyyy"
+    QTest::newRow("French, its short format") << "fr_FR"
+                                              << "dd/MM/yyyy"
+                                              << "13/12/2026";
+    QTest::newRow("French, short month") << "fr_FR"
+                                         << "d MMM yyyy"
+                                         << "13 déc. 2026";
+    QTest::newRow("French, day and month") << "fr_FR"
+                                           << "dddd d MMMM yyyy"
                                            << "dimanche 13 décembre 2026";
-    QTest::newRow("German, its short format") << "de_DE" << "dd.MM.yy" << "13.12.26";
-    QTest::newRow("German, month") << "de_DE" << "d. MMMM yyyy" << "13. Dezember 2026";
-    QTest::newRow("German, short day and month") << "de_DE" << "ddd dd-MMM-yy"
+    QTest::newRow("German, its short format") << "de_DE"
+                                              << "dd.MM.yy"
+                                              << "13.12.26";
+    QTest::newRow("German, month") << "de_DE"
+                                   << "d. MMMM yyyy"
+                                   << "13. Dezember 2026";
+    QTest::newRow("German, short day and month") << "de_DE"
+                                                 << "ddd dd-MMM-yy"
                                                  << "So. 13-Dez.-26";
-    QTest::newRow("C, its short format") << "C" << "d MMM yyyy" << "13 Dec 2026";
-    QTest::newRow("English (US), its short format") << "en_US" << "M/d/yy" << "12/13/26";
+    QTest::newRow("C, its short format") << "C"
+                                         << "d MMM yyyy"
+                                         << "13 Dec 2026";
+    QTest::newRow("English (US), its short format") << "en_US"
+                                                    << "M/d/yy"
+                                                    << "12/13/26";
 }
 
 // The names in the title's date are in the user's language, whatever the format.
@@ -419,10 +433,14 @@ void TestAcquisition::dateDuTitreSelonLeSysteme_data()
 {
     QTest::addColumn<QString>("langue");
     QTest::addColumn<QString>("date");
-    QTest::newRow("French") << "fr_FR.UTF-8" << "13/12/2026";
-    QTest::newRow("German") << "de_DE.UTF-8" << "13.12.26";
-    QTest::newRow("C") << "C.UTF-8" << "13 Dec 2026";
-    QTest::newRow("English (US)") << "en_US.UTF-8" << "12/13/26";
+    QTest::newRow("French") << "fr_FR.UTF-8"
+                            << "13/12/2026";
+    QTest::newRow("German") << "de_DE.UTF-8"
+                            << "13.12.26";
+    QTest::newRow("C") << "C.UTF-8"
+                       << "13 Dec 2026";
+    QTest::newRow("English (US)") << "en_US.UTF-8"
+                                  << "12/13/26";
 }
 
 // The program as a system in that language runs it: its locale and short format.

@@ -432,7 +432,8 @@ void TestGraphique::lectureIsoleeVisible_data()
     QTest::addColumn<bool>("suivante");
     for (const int resolution : {10, 5}) {
         const char* r = resolution == 10 ? "1 °C" : "0.5 °C";
-        QTest::addRow("%s, between two gaps", r) << QByteArray("vvmvmv") << resolution << 4 << false;
+        QTest::addRow("%s, between two gaps", r)
+            << QByteArray("vvmvmv") << resolution << 4 << false;
         QTest::addRow("%s, newest, right after a gap", r)
             << QByteArray("vvmw") << resolution << 4 << false;
         QTest::addRow("%s, newest, after two gaps", r)
