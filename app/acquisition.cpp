@@ -124,7 +124,8 @@ void Enregistreur::Led_Timer()
     if (jour != m_jourTitre || format != m_formatTitre) {
         m_jourTitre = jour;
         m_formatTitre = format;
-        m_dateTitre = jour.toString(format);
+        // Through the user's locale, so that month and day names are in their language.
+        m_dateTitre = QLocale().toString(jour, format);
     }
     k.fenetre->setWindowTitle(TitreInitial + libelleCapteur + m_dateTitre);
     traceRefresh();

@@ -2,6 +2,18 @@
 #include "app/enregistreur.h"
 #include "app/enregistreurcontroles.h"
 
+namespace {
+
+// No segment leads to a reading that follows a missing one: it is drawn as a
+// dot of the trace's colour and width, the pen then standing on it, so that
+// no reading is invisible. A segment to the next reading starts on that dot.
+void pointSeul(PictureSurface& ecran, double x, double y)
+{
+    ecran.line(x, y, x, y);
+}
+
+} // namespace
+
 void Enregistreur::trace()
 {
     PictureSurface& ecran = Ecran1();
@@ -9,9 +21,11 @@ void Enregistreur::trace()
     nbPoints = static_cast<std::int16_t>(nbPoints + 1);
     const float y = static_cast<float>(hauteurGrille() - ValeurEcran);
     // No segment to or from a missing sample.
-    if (m_lectureManquante || m_plumeManquante) {
+    if (m_lectureManquante) {
         ecran.setCurrentX(nbPoints);
         ecran.setCurrentY(y);
+    } else if (m_plumeManquante) {
+        pointSeul(ecran, nbPoints, y);
     } else {
         ecran.lineTo(nbPoints, y);
     }
@@ -56,9 +70,11 @@ void Enregistreur::traceRefresh()
             d = static_cast<float>(nbPoints - w);
         const float y =
             static_cast<float>(h - echelle * (histoValeur[i] / (histoEchelle[i] / 10.0)));
-        if (histoManquant[i] || precedentManquant) {
+        if (histoManquant[i]) {
             ecran.setCurrentX(i - d);
             ecran.setCurrentY(y);
+        } else if (precedentManquant) {
+            pointSeul(ecran, i - d, y);
         } else {
             ecran.lineTo(i - d, y);
         }

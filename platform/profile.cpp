@@ -73,12 +73,11 @@ char minuscule(char c)
 }
 
 // Names compare without regard to ASCII letter case and surrounding blanks;
-// an empty name matches nothing.
+// `cherche` comes without them.
 bool memeNom(std::string_view lu, std::string_view cherche)
 {
     lu = sansBlancs(lu);
-    cherche = sansBlancs(cherche);
-    if (cherche.empty() || lu.size() != cherche.size())
+    if (lu.size() != cherche.size())
         return false;
     for (std::size_t i = 0; i < lu.size(); ++i)
         if (minuscule(lu[i]) != minuscule(cherche[i]))
@@ -101,6 +100,16 @@ std::string_view ligneSuivante(std::string_view texte, std::size_t& pos)
     return texte.substr(debut, fin - debut);
 }
 
+// Without one pair of matching enclosing quotes (" or ').
+std::string_view sansGuillemets(std::string_view texte)
+{
+    if (texte.size() >= 2 && (texte.front() == '"' || texte.front() == '\'') &&
+        texte.back() == texte.front()) {
+        texte = texte.substr(1, texte.size() - 2);
+    }
+    return texte;
+}
+
 // The value of a key line: cut at a NUL byte, without surrounding blanks and
 // without one pair of matching enclosing quotes.
 std::string_view valeurNette(std::string_view brute)
@@ -108,27 +117,35 @@ std::string_view valeurNette(std::string_view brute)
     const std::size_t nul = brute.find('\0');
     if (nul != std::string_view::npos)
         brute = brute.substr(0, nul);
-    brute = sansBlancs(brute);
-    if (brute.size() >= 2 && (brute.front() == '"' || brute.front() == '\'') &&
-        brute.back() == brute.front()) {
-        brute = brute.substr(1, brute.size() - 2);
-    }
-    return brute;
+    return sansGuillemets(sansBlancs(brute));
+}
+
+// The default value: without its trailing spaces (leading blanks and tabs
+// stay), then without one pair of matching enclosing quotes.
+std::string_view defautNet(std::string_view defaut)
+{
+    while (!defaut.empty() && defaut.back() == ' ')
+        defaut.remove_suffix(1);
+    return sansGuillemets(defaut);
 }
 
 // Only the first section named `section` is searched, and its first line
-// whose key is `key` gives the value. A line whose first non-blank
-// character is '[' opens a section named by the text up to ']' (or the line
-// end); other lines are key lines when they hold '=', the key being the text
-// before the first '='. Nothing else is special: ';' lines are comments only
-// because their key never matches.
+// whose key is `key` gives the value. The lines before the first section
+// belong to a section whose name is empty. A line whose first non-blank
+// character is '[' and that holds a ']' opens a section named by the text
+// between them; a '[' without ']' opens nothing and the line is read as any
+// other. Other lines are key lines when they hold '=', the key being the text
+// before the first '=' (it may be empty). Nothing else is special: ';' lines
+// are comments only because their key never matches.
 std::optional<std::string_view> chercheValeur(std::string_view texte, const char* section,
                                               const char* key)
 {
     if (texte.size() >= 3 && std::memcmp(texte.data(), "\xEF\xBB\xBF", 3) == 0)
         texte.remove_prefix(3);
 
-    bool dansSection = false;
+    const std::string_view sectionCherchee = sansBlancs(section);
+    const std::string_view cleCherchee = sansBlancs(key);
+    bool dansSection = sectionCherchee.empty();
     std::size_t pos = 0;
     while (pos < texte.size()) {
         const std::string_view ligne = ligneSuivante(texte, pos);
@@ -137,19 +154,20 @@ std::optional<std::string_view> chercheValeur(std::string_view texte, const char
             debut.remove_prefix(1);
 
         if (!debut.empty() && debut.front() == '[') {
-            if (dansSection)
-                return std::nullopt;
-            std::string_view nom = debut.substr(1);
-            nom = nom.substr(0, nom.find(']'));
-            dansSection = memeNom(nom, section);
-            continue;
+            const std::size_t fin = debut.find(']');
+            if (fin != std::string_view::npos) {
+                if (dansSection)
+                    return std::nullopt;
+                dansSection = memeNom(debut.substr(1, fin - 1), sectionCherchee);
+                continue;
+            }
         }
         if (!dansSection)
             continue;
         const std::size_t egal = ligne.find('=');
         if (egal == std::string_view::npos)
             continue;
-        if (memeNom(ligne.substr(0, egal), key))
+        if (memeNom(ligne.substr(0, egal), cleCherchee))
             return valeurNette(ligne.substr(egal + 1));
     }
     return std::nullopt;
@@ -172,7 +190,7 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                        const char* defaultValue, char* buffer, std::uint32_t size,
                                        const char* fileName)
 {
-    const std::string_view parDefaut = defaultValue != nullptr ? defaultValue : "";
+    const std::string_view parDefaut = defautNet(defaultValue != nullptr ? defaultValue : "");
     if (section == nullptr || key == nullptr || fileName == nullptr)
         return copie(parDefaut, buffer, size);
 

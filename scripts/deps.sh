@@ -12,7 +12,7 @@ for arg in "$@"; do
     case "$arg" in
     --tests)
         packages+=(libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
-            clang libclang-rt-14-dev) ;;
+            clang libclang-rt-14-dev locales-all) ;;
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
             dpkg-dev xz-utils wine wine64 xvfb xauth openbox x11-utils xdotool) ;;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -94,15 +95,31 @@ INSTANTIATE_TEST_SUITE_P(
         CasIni{"tabulations", "\t[\ts\t]\n\tdeg_C\t=\t21.5\t\n", "s", "deg_C", "21.5"},
         CasIni{"blancDansLeNom", "[s]\ndeg C=1\n", "s", "deg_C", D},
         CasIni{"texteApresLeCrochet", "[s] ; capteur\nk=1\n", "s", "k", "1"},
-        CasIni{"crochetNonFerme", "[s\nk=1\n", "s", "k", "1"},
+        CasIni{"crochetNonFermeNOuvrePasDeSection", "[s\nk=1\n", "s", "k", D},
+        CasIni{"crochetNonFermeDansLaSectionPrecedente", "[a]\nk=0\n[s\nk=1\n", "a", "k", "0"},
+        CasIni{"clesApresUnCrochetNonFerme", "[a]\n[s\nk=1\n", "a", "k", "1"},
+        CasIni{"crochetNonFermeAvantToutesSections", "[s\nk=1\n", "", "k", "1"},
+        CasIni{"crochetNonFermeNeFermePasLaSection", "[s]\n[t\nk=1\n", "s", "k", "1"},
+        CasIni{"crochetNonFermeDansUneCle", "[s]\n  [x=5\n", "s", "[x", "5"},
         CasIni{"premiereCleGagne", "[s]\nk=1\nk=2\n", "s", "k", "1"},
         CasIni{"premiereSectionGagne", "[s]\nk=1\n[s]\nk=2\n", "s", "k", "1"},
         CasIni{"sectionEnDoubleNonFouillee", "[s]\na=1\n[s]\nk=2\n", "s", "k", D},
         CasIni{"cleDUneAutreSection", "[a]\nk=1\n[s]\nx=2\n[b]\nk=3\n", "s", "k", D},
         CasIni{"cleAvantToutesSections", "k=1\n[s]\n", "s", "k", D},
+        CasIni{"sectionSansNom", "k=1\n[s]\n", "", "k", "1"},
+        CasIni{"sectionSansNomEtBlancs", " K = 1 \n[s]\n", " ", "k", "1"},
+        CasIni{"sectionSansNomApresLaMarqueUtf8", "\xEF\xBB\xBFk=1\n[s]\n", "", "k", "1"},
+        CasIni{"sectionSansNomAvantUnCrochetVide", "k=0\n[]\nk=1\n", "", "k", "0"},
+        CasIni{"sectionSansNomVide", "j=0\n[]\nk=1\n", "", "k", D},
         CasIni{"sectionAbsente", "[a]\nk=1\n", "s", "k", D},
         CasIni{"sectionVideJamaisTrouvee", "[]\nk=1\n[ ]\nk=2\n", "", "k", D},
-        CasIni{"cleVideJamaisTrouvee", "[s]\n=1\n", "s", "", D},
+        CasIni{"cleVide", "[s]\n=21.4\n", "s", "", "21.4"},
+        CasIni{"cleVideEntreBlancs", "[s]\n = 21.4\n", "s", "", "21.4"},
+        CasIni{"cleDeBlancs", "[s]\n=21.4\n", "s", " \t", "21.4"},
+        CasIni{"cleVideApresDAutresLignes", "[s]\nk=3\nk\n\n  \n=21.4\n", "s", "", "21.4"},
+        CasIni{"cleVideValeurVide", "[s]\n=\n", "s", "", ""},
+        CasIni{"cleVideAbsente", "[s]\nk=1\n", "s", "", D},
+        CasIni{"cleEtSectionVides", "=7\n[s]\n=8\n", "", "", "7"},
         CasIni{"guillemetsDoubles", "[s]\nk=\"21.5\"\n", "s", "k", "21.5"},
         CasIni{"guillemetsSimples", "[s]\nk='21.5'\n", "s", "k", "21.5"},
         CasIni{"blancsHorsGuillemets", "[s]\nk=  \"21.5\" \t\n", "s", "k", "21.5"},
@@ -168,6 +185,57 @@ INSTANTIATE_TEST_SUITE_P(Tailles, Troncature,
                                            CasTaille{2, 1, "2"}, CasTaille{5, 4, "21.4"},
                                            CasTaille{6, 5, "21.45"}, CasTaille{7, 5, "21.45"},
                                            CasTaille{16, 5, "21.45"}));
+
+struct CasDefaut
+{
+    const char* nom;
+    const char* defaut;
+    std::string attendu;
+};
+
+void PrintTo(const CasDefaut& cas, std::ostream* os)
+{
+    *os << cas.nom;
+}
+
+class DefautIni : public Profil, public ::testing::WithParamInterface<CasDefaut>
+{
+};
+
+// The default is given back as a stored value would be: whether the key, the
+// section or the file is missing, or no section is named.
+TEST_P(DefautIni, perdSesBlancsFinauxEtSesGuillemets)
+{
+    const CasDefaut& cas = GetParam();
+    const QByteArray fichier = ecris("[s]\nk=1\n");
+    for (const auto& [section, cle, nom] :
+         {std::tuple{"s", "x", fichier}, std::tuple{"t", "k", fichier},
+          std::tuple{"s", "k", chemin(QStringLiteral("absent.lst"))},
+          std::tuple<const char*, const char*, QByteArray>{nullptr, "k", fichier}}) {
+        SCOPED_TRACE(section != nullptr ? section : "(null)");
+        const Resultat r = lis(nom, section, cle, cas.defaut);
+        EXPECT_EQ(r.texte, cas.attendu);
+        EXPECT_EQ(r.compte, cas.attendu.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Defaut, DefautIni,
+    ::testing::Values(CasDefaut{"blancsFinaux", "  abc  ", "  abc"},
+                      CasDefaut{"tabulationFinaleGardee", "\t abc \t", "\t abc \t"},
+                      CasDefaut{"espacesApresUneTabulation", "abc \t ", "abc \t"},
+                      CasDefaut{"guillemetsDoubles", "\"abc\"", "abc"},
+                      CasDefaut{"guillemetsSimples", "'abc'", "abc"},
+                      CasDefaut{"guillemetsPuisBlancs", "\"a\" ", "a"},
+                      CasDefaut{"blancsDansGuillemets", "\" a \"", " a "},
+                      CasDefaut{"blancEnTeteGardeLesGuillemets", " \"abc\" ", " \"abc\""},
+                      CasDefaut{"uneSeulePaire", "\"\"x\"\"", "\"x\""},
+                      CasDefaut{"guillemetSeulEnTete", "\"abc", "\"abc"},
+                      CasDefaut{"guillemetsDifferents", "\"abc'", "\"abc'"},
+                      CasDefaut{"unSeulGuillemet", "\"", "\""},
+                      CasDefaut{"guillemetsVides", "\"\"", ""},
+                      CasDefaut{"seulementDesBlancs", "   ", ""}, CasDefaut{"vide", "", ""}),
+    [](const ::testing::TestParamInfo<CasDefaut>& info) { return std::string(info.param.nom); });
 
 TEST_F(Profil, valeurParDefautQuandRienNeRepond)
 {

@@ -4,15 +4,23 @@
 #include "app/controles.h"
 #include "app/dialogarret.h"
 #include "config/formoption.h"
+#include "platform/platform.h"
 #include "tests/support/peintures.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <clocale>
+#include <cstdio>
 
 namespace {
 
@@ -21,6 +29,26 @@ void choisirMode(Enregistreur& f, int mode)
 {
     for (int i = 0; i < mode; ++i)
         f.boutonTemps()->click();
+}
+
+const QDate TreizeDecembre(2026, 12, 13);
+const QString ArgumentDateSysteme = QStringLiteral("--date-du-titre-selon-le-systeme");
+
+// Run as a child: prints the main window's title on 13 December 2026, under
+// the locale and short date format that this system gives.
+int ecrireTitreSelonLeSysteme()
+{
+    if (!std::setlocale(LC_ALL, "")) {
+        std::fputs("this system lacks the locale asked for", stderr);
+        return 2;
+    }
+    Banc banc;
+    banc.systeme.dateFormat = platform::createPlatform()->shortDateFormat();
+    banc.horloge.set(QDateTime(TreizeDecembre, QTime(12, 0)));
+    Enregistreur& f = banc.pret("20.0");
+    f.Led_Timer();
+    std::fputs(f.window()->windowTitle().toUtf8().constData(), stdout);
+    return 0;
 }
 
 } // namespace
@@ -45,6 +73,10 @@ private slots:
     void affichageDeLaValeur();
     void titreALaLed_data();
     void titreALaLed();
+    void dateDuTitreDansLaLangue_data();
+    void dateDuTitreDansLaLangue();
+    void dateDuTitreSelonLeSysteme_data();
+    void dateDuTitreSelonLeSysteme();
     void uneAcquisitionRepeintSesSeulsAfficheurs();
 };
 
@@ -349,6 +381,87 @@ void TestAcquisition::titreALaLed()
              QStringLiteral("Calorvue          X   ") + QDate(2026, 1, 16).toString("d MMM yy"));
 }
 
+void TestAcquisition::dateDuTitreDansLaLangue_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("French, its short format") << "fr_FR"
+                                              << "dd/MM/yyyy"
+                                              << "13/12/2026";
+    QTest::newRow("French, short month") << "fr_FR"
+                                         << "d MMM yyyy"
+                                         << "13 déc. 2026";
+    QTest::newRow("French, day and month") << "fr_FR"
+                                           << "dddd d MMMM yyyy"
+                                           << "dimanche 13 décembre 2026";
+    QTest::newRow("German, its short format") << "de_DE"
+                                              << "dd.MM.yy"
+                                              << "13.12.26";
+    QTest::newRow("German, month") << "de_DE"
+                                   << "d. MMMM yyyy"
+                                   << "13. Dezember 2026";
+    QTest::newRow("German, short day and month") << "de_DE"
+                                                 << "ddd dd-MMM-yy"
+                                                 << "So. 13-Dez.-26";
+    QTest::newRow("C, its short format") << "C"
+                                         << "d MMM yyyy"
+                                         << "13 Dec 2026";
+    QTest::newRow("English (US), its short format") << "en_US"
+                                                    << "M/d/yy"
+                                                    << "12/13/26";
+}
+
+// The names in the title's date are in the user's language, whatever the format.
+void TestAcquisition::dateDuTitreDansLaLangue()
+{
+    QFETCH(QString, langue);
+    QFETCH(QString, format);
+    QFETCH(QString, date);
+    const QLocale avant;
+    const auto retablir = qScopeGuard([&] { QLocale::setDefault(avant); });
+    QLocale::setDefault(QLocale(langue));
+    Banc banc;
+    banc.systeme.dateFormat = format;
+    banc.horloge.set(QDateTime(TreizeDecembre, QTime(12, 0)));
+    Enregistreur& f = banc.pret("20.0");
+    f.Led_Timer();
+    QCOMPARE(f.window()->windowTitle(), QStringLiteral("Calorvue          OUT T°C   ") + date);
+}
+
+void TestAcquisition::dateDuTitreSelonLeSysteme_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("French") << "fr_FR.UTF-8"
+                            << "13/12/2026";
+    QTest::newRow("German") << "de_DE.UTF-8"
+                            << "13.12.26";
+    QTest::newRow("C") << "C.UTF-8"
+                       << "13 Dec 2026";
+    QTest::newRow("English (US)") << "en_US.UTF-8"
+                                  << "12/13/26";
+}
+
+// The program as a system in that language runs it: its locale and short format.
+void TestAcquisition::dateDuTitreSelonLeSysteme()
+{
+    QFETCH(QString, langue);
+    QFETCH(QString, date);
+    QProcess enfant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), langue);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    enfant.setProcessEnvironment(env);
+    enfant.setProcessChannelMode(QProcess::SeparateChannels);
+    enfant.start(QCoreApplication::applicationFilePath(), {ArgumentDateSysteme});
+    QVERIFY(enfant.waitForFinished(60000));
+    QCOMPARE(enfant.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(enfant.exitCode() == 0, enfant.readAllStandardError().constData());
+    QCOMPARE(QString::fromUtf8(enfant.readAllStandardOutput()),
+             QStringLiteral("Calorvue          OUT T°C   ") + date);
+}
+
 void TestAcquisition::uneAcquisitionRepeintSesSeulsAfficheurs()
 {
     Banc banc;
@@ -381,5 +494,14 @@ void TestAcquisition::uneAcquisitionRepeintSesSeulsAfficheurs()
     QCOMPARE(legende.n, 0);
 }
 
-QTEST_MAIN(TestAcquisition)
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (QCoreApplication::arguments().value(1) == ArgumentDateSysteme)
+        return ecrireTitreSelonLeSysteme();
+    TestAcquisition test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_acquisition.moc"

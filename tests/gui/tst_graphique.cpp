@@ -135,6 +135,8 @@ private slots:
     void lectureManquanteSansSegment_data();
     void lectureManquanteSansSegment();
     void departSansLectureSansSegmentDuBord();
+    void lectureIsoleeVisible_data();
+    void lectureIsoleeVisible();
     void zeroEstUneVraieLecture_data();
     void zeroEstUneVraieLecture();
     void etiquettesDeDepart_data();
@@ -537,6 +539,76 @@ void TestGraphique::departSansLectureSansSegmentDuBord()
     QCOMPARE(lignesTracees(image, 0), QList<int>());
     QCOMPARE(lignesTracees(image, 1), QList<int>{42});
     QCOMPARE(lignesTracees(image, 2), QList<int>{42});
+}
+
+void TestGraphique::lectureIsoleeVisible_data()
+{
+    // One character per acquisition: 'v' reads 1.0 °C, 'w' 1.5 °C, 'm' "--.-".
+    QTest::addColumn<QByteArray>("lectures");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<bool>("suivante");
+    for (const int resolution : {10, 5}) {
+        const char* r = resolution == 10 ? "1 °C" : "0.5 °C";
+        QTest::addRow("%s, between two gaps", r)
+            << QByteArray("vvmvmv") << resolution << 4 << false;
+        QTest::addRow("%s, newest, right after a gap", r)
+            << QByteArray("vvmw") << resolution << 4 << false;
+        QTest::addRow("%s, newest, after two gaps", r)
+            << QByteArray("vmmw") << resolution << 4 << false;
+        QTest::addRow("%s, then the following reading", r)
+            << QByteArray("vvmvw") << resolution << 4 << true;
+        QTest::addRow("%s, then two more", r) << QByteArray("vvmwvw") << resolution << 4 << true;
+    }
+    // 376 acquisitions: compacted to the newest 188, acquisition 300 in column 112.
+    QByteArray plein(376, 'v');
+    plein[298] = 'm';
+    plein[300] = 'm';
+    QTest::newRow("chart full, redrawn") << plein << 10 << 112 << false;
+}
+
+// A reading with no valid neighbour before it is still seen, as a dot where
+// the segment to the next reading starts; the chart a redraw gives is the one
+// the acquisitions drew.
+void TestGraphique::lectureIsoleeVisible()
+{
+    QFETCH(QByteArray, lectures);
+    QFETCH(int, resolution);
+    QFETCH(int, colonne);
+    QFETCH(bool, suivante);
+    const auto lecture = [&](int k) {
+        const char c = k == 0 ? 'v' : lectures.at(k - 1);
+        return QByteArray(c == 'v' ? "1.0" : c == 'w' ? "1.5" : "--.-");
+    };
+    // 1 °C lies on row 52 of the view at both resolutions.
+    const auto ligne = [&](int k) {
+        return lectures.at(k - 1) == 'w' ? (resolution == 10 ? 47 : 42) : 52;
+    };
+    Enregistrement e(lecture, resolution);
+    Enregistreur& f = e.f;
+    e.acquerir(int(lectures.size()));
+    const int k = int(lectures.size()) - f.nbPoints + colonne;
+    QCOMPARE(lectures.at(k - 2), 'm');
+
+    const QImage dessinee = f.Ecran1().image();
+    f.oublierDernierTrace();
+    f.traceRefresh();
+    const QImage redessinee = f.Ecran1().image();
+    const bool plein = f.ecranPlein;
+    for (const QImage& image : plein ? QList<QImage>{redessinee} : QList{dessinee, redessinee}) {
+        QCOMPARE(lignesTracees(image, colonne - 1), QList<int>());
+        if (suivante) {
+            QVERIFY(lignesTracees(image, colonne).contains(ligne(k)));
+            QVERIFY(lignesTracees(image, colonne + 1).contains(ligne(k + 1)));
+        } else {
+            QCOMPARE(lignesTracees(image, colonne), QList<int>{ligne(k)});
+            if (k < lectures.size())
+                QCOMPARE(lignesTracees(image, colonne + 1), QList<int>());
+        }
+    }
+    // The redraw's first segment comes from the left edge at the newest row.
+    if (!plein)
+        QCOMPARE(dessinee.copy(2, 0, 186, 105), redessinee.copy(2, 0, 186, 105));
 }
 
 void TestGraphique::zeroEstUneVraieLecture_data()
