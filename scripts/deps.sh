@@ -11,7 +11,7 @@ packages=(
 for arg in "$@"; do
     case "$arg" in
     --tests)
-        packages+=(libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
+        packages+=(libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick locales-all
             clang libclang-rt-14-dev) ;;
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -27,8 +27,13 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installation des paquets manquants : ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Paquets manquants : ${missing[*]}"
+if [ -n "$sudo" ]; then
+    echo "Ils vont être installés avec « sudo apt-get install » : sudo peut demander votre mot de passe."
+else
+    echo "Installation avec apt-get."
+fi
 $sudo apt-get update
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
