@@ -245,9 +245,12 @@ void TestSimulateurX11::iconification()
     QVERIFY(fenetre != XCB_NONE);
     QVERIFY(!lignesJournal(station.path()).contains(QStringLiteral("minimized")));
 
-    m_x.iconifier(fenetre);
-
-    QTRY_VERIFY(lignesJournal(station.path()).contains(QStringLiteral("minimized")));
+    // A request sent before the window manager has taken the window on is lost:
+    // it is sent again until the window is minimised.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (m_x.iconifier(fenetre),
+         lignesJournal(station.path()).contains(QStringLiteral("minimized"))),
+        10000);
     QVERIFY(!simulateur.termine());
 }
 
