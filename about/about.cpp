@@ -118,8 +118,8 @@ QWidget* About::createControls()
         image(QStringLiteral("Image1"), iconeLettre(), m_mail, twips::rect(120, 120, 480, 480));
 
     m_siteVell = zoneLien(QStringLiteral("SiteVell"), w, twips::rect(360, 2520, 3855, 615));
-    m_label2 = label(QStringLiteral("Label2"), texteSite(), m_siteVell,
-                     twips::rect(1440, 120, 2295, 255));
+    m_label2 =
+        label(QStringLiteral("Label2"), texteSite(), m_siteVell, twips::rect(1440, 120, 2295, 255));
     colorer(m_label2, VertLien);
     m_image2 =
         image(QStringLiteral("Image2"), banniere(), m_siteVell, twips::rect(240, 0, 1095, 495));

@@ -72,9 +72,9 @@ public:
         : dossier_(std::move(dossier)), verrou_(verrou)
     {
         if (verrou_ == Verrou::Permissions)
-            actif_ = QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                         QFileDevice::ReadOther |
-                                                         QFileDevice::ExeOther);
+            actif_ =
+                QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
         else
             actif_ = rendreImmuable(dossier_, true);
     }
@@ -175,7 +175,8 @@ TEST(EcritureTuee, fichierToujoursEntier)
             return lignes.size() < 2 ? qint64(0) : lignes.at(lignes.size() - 2).toLongLong();
         };
         while (derniereAnnoncee() < avantLaMort) {
-            ASSERT_EQ(ecrivain.state(), QProcess::Running) << ecrivain.readAllStandardError().data();
+            ASSERT_EQ(ecrivain.state(), QProcess::Running)
+                << ecrivain.readAllStandardError().data();
             ecrivain.waitForReadyRead(1000);
             sortie += ecrivain.readAllStandardOutput();
         }
@@ -198,9 +199,8 @@ TEST(EcritureTuee, fichierToujoursEntier)
         plusDeRestes = std::max(plusDeRestes, restes.size());
     }
     std::cout << "long content " << longs << " times, short " << courts << " times; "
-              << pendantLaSuivante << " kills after a write not yet reported; "
-              << restes.size() << " files left beside it at the end, at most " << plusDeRestes
-              << std::endl;
+              << pendantLaSuivante << " kills after a write not yet reported; " << restes.size()
+              << " files left beside it at the end, at most " << plusDeRestes << std::endl;
     // A kill between naming the finished temporary file and renaming it over the old one
     // leaves that file behind: whole, and never read by the program.
     const QRegularExpression temporaire(QStringLiteral("^Calorvue\\.cfg\\.\\w{6}$"));

@@ -97,11 +97,11 @@ QString nomDe(const QWidget* w)
     if (!w->objectName().isEmpty())
         return w->objectName();
     if (auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty())
-        return QStringLiteral("%1 \"%2\"").arg(QLatin1String(w->metaObject()->className()),
-                                                label->text());
+        return QStringLiteral("%1 \"%2\"")
+            .arg(QLatin1String(w->metaObject()->className()), label->text());
     if (auto* bouton = qobject_cast<const QAbstractButton*>(w))
-        return QStringLiteral("%1 \"%2\"").arg(QLatin1String(w->metaObject()->className()),
-                                                bouton->text());
+        return QStringLiteral("%1 \"%2\"")
+            .arg(QLatin1String(w->metaObject()->className()), bouton->text());
     return QLatin1String(w->metaObject()->className());
 }
 
@@ -123,7 +123,8 @@ QString sansMnemonique(QString texte)
 // The room `texte` needs, laid out in `place`: a caption is cut when its ink is.
 // The last line ends where the ink of the lowest glyph does; a single line ends
 // where the ink of its last glyph does.
-QSize placeNecessaire(const QFontMetrics& fm, const QRect& place, int drapeaux, const QString& texte)
+QSize placeNecessaire(const QFontMetrics& fm, const QRect& place, int drapeaux,
+                      const QString& texte)
 {
     const QRect lignes = fm.boundingRect(place, drapeaux, texte);
     const QRect encre = fm.tightBoundingRect(texte);
@@ -188,8 +189,9 @@ QString legendeTronquee(QWidget* w)
         if (contenu != QStyle::SE_PushButtonContents)
             place.setRight(bouton->rect().right());
         return verifierDans(bouton->text(), place,
-                            contenu == QStyle::SE_PushButtonContents ? Qt::AlignCenter
-                                                                     : Qt::AlignLeft | Qt::AlignVCenter);
+                            contenu == QStyle::SE_PushButtonContents
+                                ? Qt::AlignCenter
+                                : Qt::AlignLeft | Qt::AlignVCenter);
     }
     return {};
 }
@@ -265,15 +267,19 @@ void TestDisposition::fenetres_data()
 {
     QTest::addColumn<Fenetre>("fenetre");
     QTest::newRow("Enregistreur") << Fenetre(&fenetrePrincipale);
-    QTest::newRow("InitHeavyW") << Fenetre([](Banc& b) { return b.programme->initHeavyW().window(); });
+    QTest::newRow("InitHeavyW") << Fenetre(
+        [](Banc& b) { return b.programme->initHeavyW().window(); });
     QTest::newRow("FormFermerExe")
         << Fenetre([](Banc& b) { return b.programme->formFermerExe().window(); });
-    QTest::newRow("SelectDir") << Fenetre([](Banc& b) { return b.programme->selectDir().window(); });
-    QTest::newRow("DialogWeb") << Fenetre([](Banc& b) { return b.programme->dialogWeb().window(); });
-    QTest::newRow("formOption") << Fenetre([](Banc& b) { return b.programme->formOption().window(); });
+    QTest::newRow("SelectDir") << Fenetre(
+        [](Banc& b) { return b.programme->selectDir().window(); });
+    QTest::newRow("DialogWeb") << Fenetre(
+        [](Banc& b) { return b.programme->dialogWeb().window(); });
+    QTest::newRow("formOption") << Fenetre(
+        [](Banc& b) { return b.programme->formOption().window(); });
     QTest::newRow("About") << Fenetre([](Banc& b) { return b.programme->about().window(); });
-    QTest::newRow("DialogArret")
-        << Fenetre([](Banc& b) { return b.programme->dialogArret().window(); });
+    QTest::newRow("DialogArret") << Fenetre(
+        [](Banc& b) { return b.programme->dialogArret().window(); });
 }
 
 void TestDisposition::fenetres()
@@ -293,8 +299,7 @@ void TestDisposition::chevauchementsVoulusAuDessus()
 {
     Banc banc;
     QWidget* w = fenetrePrincipale(banc);
-    for (const auto& [dessus, dessous] :
-         {ChevauchementsVoulus.at(0), ChevauchementsVoulus.at(1)}) {
+    for (const auto& [dessus, dessous] : {ChevauchementsVoulus.at(0), ChevauchementsVoulus.at(1)}) {
         auto* haut = w->findChild<QWidget*>(dessus);
         auto* bas = w->findChild<QWidget*>(dessous);
         QVERIFY2(haut && bas, qPrintable(dessus));

@@ -136,12 +136,12 @@ void TestSimulateur::installation_data()
     QTest::newRow("no option") << QStringList{} << QStringList{} << QStringList{};
     QTest::newRow("every option")
         << QStringList{}
-        << QStringList{"--period",       "100",      "--dashes-secs",  "0.3",
-                       "--cold",         "--script", Script.join(','), "--stay-dashes",
-                       "--ignore-close", "2",        "--ask-quit",     "--show-delay",
+        << QStringList{"--period",       "100",         "--dashes-secs",  "0.3",
+                       "--cold",         "--script",    Script.join(','), "--stay-dashes",
+                       "--ignore-close", "2",           "--ask-quit",     "--show-delay",
                        "1500",           "--show-again"}
-        << QStringList{"ask_quit=true",   "cold=true",     "dashes_secs=0.3",
-                       "ignore_close=2",  "period_ms=100", "script=21.3,22.0,--.-,-12.3",
+        << QStringList{"ask_quit=true",   "cold=true",          "dashes_secs=0.3",
+                       "ignore_close=2",  "period_ms=100",      "script=21.3,22.0,--.-,-12.3",
                        "show_again=true", "show_delay_ms=1500", "stay_dashes=true"};
     QTest::newRow("over an earlier installation")
         << QStringList{"--cold", "--period", "500", "--script", "1.0,2.0"}

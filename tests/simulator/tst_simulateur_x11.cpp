@@ -247,10 +247,9 @@ void TestSimulateurX11::iconification()
 
     // A request sent before the window manager has taken the window on is lost:
     // it is sent again until the window is minimised.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (m_x.iconifier(fenetre),
-         lignesJournal(station.path()).contains(QStringLiteral("minimized"))),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT((m_x.iconifier(fenetre),
+                              lignesJournal(station.path()).contains(QStringLiteral("minimized"))),
+                             10000);
     QVERIFY(!simulateur.termine());
 }
 
