@@ -27,6 +27,16 @@ QString adresseSite()
     return QString::fromUtf8(CALORVUE_AUTEUR_SITE);
 }
 
+QString texteMail()
+{
+    return adresseMail().isEmpty() ? QStringLiteral("Aide de Calorvue") : adresseMail();
+}
+
+QString texteSite()
+{
+    return adresseSite().isEmpty() ? QStringLiteral("AideWS2300_01.htm") : adresseSite();
+}
+
 QLabel* label(const QString& nom, const QString& texte, QWidget* parent, const QRect& geometrie)
 {
     auto* l = new QLabel(texte, parent);
@@ -102,14 +112,14 @@ QWidget* About::createControls()
     const QCursor main(Qt::PointingHandCursor);
     m_mail = zoneLien(QStringLiteral("Mail"), w, twips::rect(1080, 1800, 3015, 615));
     m_label1 =
-        label(QStringLiteral("Label1"), adresseMail(), m_mail, twips::rect(720, 240, 2175, 255));
+        label(QStringLiteral("Label1"), texteMail(), m_mail, twips::rect(720, 240, 2175, 255));
     colorer(m_label1, VertLien);
     m_image1 =
         image(QStringLiteral("Image1"), iconeLettre(), m_mail, twips::rect(120, 120, 480, 480));
 
     m_siteVell = zoneLien(QStringLiteral("SiteVell"), w, twips::rect(360, 2520, 3855, 615));
-    m_label2 = label(QStringLiteral("Label2"), adresseSite(), m_siteVell,
-                     twips::rect(1440, 120, 2295, 255));
+    m_label2 =
+        label(QStringLiteral("Label2"), texteSite(), m_siteVell, twips::rect(1440, 120, 2295, 255));
     colorer(m_label2, VertLien);
     m_image2 =
         image(QStringLiteral("Image2"), banniere(), m_siteVell, twips::rect(240, 0, 1095, 495));
@@ -246,13 +256,20 @@ void About::SiteVell_Click()
 
 void About::OuvreMail()
 {
-    m_programme.platform.openUrl(QUrl(QStringLiteral("mailto:") + adresseMail() +
-                                      QStringLiteral("?Subject=") + QStringLiteral("Calorvue")));
+    if (adresseMail().isEmpty())
+        m_programme.platform.openUrl(QUrl::fromLocalFile(m_programme.cheminAide()));
+    else
+        m_programme.platform.openUrl(QUrl(QStringLiteral("mailto:") + adresseMail() +
+                                          QStringLiteral("?Subject=") +
+                                          QStringLiteral("Calorvue")));
 }
 
 void About::OuvreSite()
 {
-    m_programme.platform.openUrl(QUrl(adresseSite()));
+    if (adresseSite().isEmpty())
+        m_programme.platform.openUrl(QUrl::fromLocalFile(m_programme.cheminAide()));
+    else
+        m_programme.platform.openUrl(QUrl(adresseSite()));
 }
 
 void About::souligner(QLabel* label, bool souligne)

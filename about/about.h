@@ -8,9 +8,11 @@ class QPushButton;
 
 // The About box: the program's name and version, and two links that the
 // system shell opens, a new e-mail to the author and the author's web page.
+// Without an address in the build settings, a link shows the name of the help
+// page shipped beside the program and opens that page.
 // Each link is underlined from the moment the pointer enters its area until
-// the pointer reaches the window background. Every control carries its
-// design name as object name.
+// the pointer reaches the window background. Every control carries its own
+// name (Frame1, Label1...) as object name.
 class About : public Form
 {
     Q_OBJECT

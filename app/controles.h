@@ -51,6 +51,7 @@ private:
     QColor m_fond;
 };
 
-// Faces of the design's fonts, with the closest faces found on this system.
+// The windows' fonts (MS Sans Serif, MS Serif), or the closest faces found on
+// this system.
 QFont policeSansSerif(double points);
 QFont policeSerif(double points);

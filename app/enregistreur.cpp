@@ -142,6 +142,7 @@ QWidget* Enregistreur::createControls()
     k.BoutonOption = new BoutonCouleur(QStringLiteral("O"), w);
     k.BoutonOption->setGeometry(twips::rect(960, 1680, 150, 360));
     k.BoutonOption->setBackColor(etat::Arrete);
+    k.BoutonOption->setFont(policeSansSerif(7.5));
     k.BoutonOption->setCursor(main);
     k.BoutonOption->setToolTip(QStringLiteral("Option"));
 

@@ -8,6 +8,9 @@
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
 #include "heavyweather/selectdir.h"
+#include "platform/platform.h"
+
+#include <QDir>
 
 Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
                      platform::MessageBoxes& messages_, QString dossier)
@@ -32,6 +35,13 @@ void Programme::suivre(Form& form)
 {
     m_fenetres.append(&form);
     connect(&form, &Form::unloaded, this, &Programme::fenetreDechargee);
+}
+
+QString Programme::cheminAide() const
+{
+    return platform::joinPath(platform.programFolder(), QStringLiteral("FichierAide") +
+                                                            QDir::separator() +
+                                                            QStringLiteral("AideWS2300_01.htm"));
 }
 
 bool Programme::aucuneFenetreChargee() const

@@ -56,6 +56,9 @@ public:
     DialogArret& dialogArret() { return *m_dialogArret; }
     DialogWeb& dialogWeb() { return *m_dialogWeb; }
 
+    // The help page shipped beside the program.
+    QString cheminAide() const;
+
     bool aucuneFenetreChargee() const;
 
 signals:

@@ -136,7 +136,7 @@ QWidget* FormOption::createControls()
     m_c.Frame1 = f1;
     m_c.Temp_OUT =
         controle<QRadioButton>(f1, QStringLiteral("Temp_OUT"), QStringLiteral("Temp.OUT"),
-                               twips::rect(120, 360, 1095, 255));
+                               twips::rect(120, 360, 1125, 255));
     m_c.Temp_IN = controle<QRadioButton>(f1, QStringLiteral("Temp_IN"), QStringLiteral("Temp.IN"),
                                          twips::rect(120, 720, 975, 255));
     struct Inerte
@@ -151,7 +151,7 @@ QWidget* FormOption::createControls()
         {false, "Option1", "Hygro.OUT", twips::rect(120, 1080, 1215, 255), false},
         {false, "Option2", "Hygro.IN", twips::rect(120, 1440, 1215, 255), false},
         {false, "Option4", "Pressure", twips::rect(120, 1800, 1095, 255), false},
-        {false, "Option13", "Dewpoint", twips::rect(120, 2160, 975, 195), false},
+        {false, "Option13", "Dewpoint", twips::rect(120, 2160, 1095, 195), false},
         {false, "Option3", "Wind", twips::rect(120, 2520, 1335, 255), false},
         {true, "Check5", "instantané", twips::rect(960, 2520, 1455, 255), false},
         {true, "Check4", "Moyenne dérivante", twips::rect(960, 2760, 1695, 255), false},
@@ -394,9 +394,7 @@ void FormOption::CommandAnnuler_Click()
 
 QString FormOption::cheminAide() const
 {
-    return platform::joinPath(m_programme.platform.programFolder(),
-                              QStringLiteral("FichierAide") + QDir::separator() +
-                                  QStringLiteral("AideWS2300_01.htm"));
+    return m_programme.cheminAide();
 }
 
 void FormOption::aide_Click()

@@ -29,8 +29,8 @@ public:
     void aide_Click();
     void menabout_Click();
 
-    // Controls; referring to one loads the window. The inert ones carry their
-    // design name as object name.
+    // Controls; referring to one loads the window. Every control, the inert
+    // ones included, carries its own name (Frame1, Temp_OUT...) as object name.
     QGroupBox* Frame1();
     QGroupBox* Frame2();
     QGroupBox* Frame3();
@@ -42,7 +42,7 @@ public:
     QMenuBar* menus();
     QAction* aide();
     QAction* menabout();
-    // The area under the menu bar, where the design's positions count from.
+    // The area under the menu bar, which the controls' positions count from.
     QWidget* zoneClient();
 
 protected:

@@ -95,7 +95,7 @@ QWidget* SelectDir::createControls()
     k.Image1->setPixmap(
         QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     k.Label1 = new QLabel(QStringLiteral("Indiquer le dossier de Heavy Weather :"), w);
-    k.Label1->setGeometry(twips::rect(600, 120, 1455, 375));
+    k.Label1->setGeometry(twips::rect(600, 120, 1455, 390));
     k.Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     k.Label1->setWordWrap(true);
 

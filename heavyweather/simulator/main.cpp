@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -117,7 +118,15 @@ int simuler(const Reglages& reglagesDeLaLigne)
     QObject::connect(&station, &Station::releveEcrit, &fenetre, &StationWindow::afficher);
     station.demarrer();
     journal.ecrire(QStringLiteral("start cwd=") + QDir::currentPath());
-    fenetre.show();
+    if (options->affichageRetardeMs > 0) {
+        fenetre.winId();
+        QTimer::singleShot(options->affichageRetardeMs, &fenetre, [&fenetre, &journal] {
+            journal.ecrire(QStringLiteral("shown"));
+            fenetre.show();
+        });
+    } else {
+        fenetre.show();
+    }
     return QApplication::exec();
 }
 

@@ -17,7 +17,7 @@ const QString Tirets = QStringLiteral("--.-");
 // Seconds from 1900-01-01 to 1970-01-01, both at 00:00 UTC.
 constexpr qint64 Secondes1900a1970 = 2208988800;
 
-constexpr std::array<Reglage, 7> ListeReglages{{
+constexpr std::array<Reglage, 9> ListeReglages{{
     {"period_ms", "period", "ms", "Période de réécriture de currdat.lst, en ms (2000)."},
     {"dashes_secs", "dashes-secs", "s", "Durée pendant laquelle les valeurs sont \"--.-\" (3)."},
     {"cold", "cold", nullptr, "Température extérieure sous -10 °C."},
@@ -26,6 +26,10 @@ constexpr std::array<Reglage, 7> ListeReglages{{
     {"stay_dashes", "stay-dashes", nullptr, "Garde \"--.-\" indéfiniment."},
     {"ignore_close", "ignore-close", "n", "Ignore les n premières demandes de fermeture."},
     {"ask_quit", "ask-quit", nullptr, "Demande \"Quitter ?\" avant de se fermer."},
+    {"show_delay_ms", "show-delay", "ms",
+     "Crée sa fenêtre au démarrage mais ne l'affiche que ms plus tard (0)."},
+    {"show_again", "show-again", nullptr,
+     "Réaffiche sa fenêtre une fois, juste après sa première réduction."},
 }};
 
 // Text with `decimales` decimals and "." as separator, never "-0.0".
@@ -191,6 +195,13 @@ std::optional<OptionsStation> interpreterReglages(const Reglages& reglages, QStr
                 return std::nullopt;
             }
             options.fermeturesIgnorees = *v;
+        } else if (cle == QLatin1String("show_delay_ms")) {
+            const std::optional<int> v = entier(texte, 0, 3600000);
+            if (!v) {
+                *erreur = refus(cle, texte, QStringLiteral("un entier de 0 à 3600000"));
+                return std::nullopt;
+            }
+            options.affichageRetardeMs = *v;
         } else if (cle == QLatin1String("script")) {
             options.script.clear();
             if (texte.trimmed().isEmpty())
@@ -215,6 +226,8 @@ std::optional<OptionsStation> interpreterReglages(const Reglages& reglages, QStr
                 options.tiretsToujours = *v;
             else if (cle == QLatin1String("ask_quit"))
                 options.demanderQuitter = *v;
+            else if (cle == QLatin1String("show_again"))
+                options.reafficher = *v;
         }
     }
     return options;

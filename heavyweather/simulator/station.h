@@ -21,6 +21,8 @@ struct OptionsStation
     bool tiretsToujours = false;
     int fermeturesIgnorees = 0;
     bool demanderQuitter = false;
+    int affichageRetardeMs = 0; // the window exists at once but is shown this much later
+    bool reafficher = false;    // the window shows itself again once, after its first minimising
 };
 
 // One setting, known by its key in "simulateur.ini" and its command-line option.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 StationWindow::StationWindow(const OptionsStation& options, Journal& journal, QWidget* parent)
@@ -58,8 +59,16 @@ void StationWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange) {
         const auto* changement = static_cast<QWindowStateChangeEvent*>(event);
-        if (isMinimized() && !(changement->oldState() & Qt::WindowMinimized))
+        if (isMinimized() && !(changement->oldState() & Qt::WindowMinimized)) {
             m_journal.ecrire(QStringLiteral("minimized"));
+            if (m_options.reafficher && !m_reaffichee) {
+                m_reaffichee = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_journal.ecrire(QStringLiteral("shown-again"));
+                    showNormal();
+                });
+            }
+        }
     }
     QWidget::changeEvent(event);
 }

@@ -10,7 +10,8 @@ class QMessageBox;
 
 // The simulator's main window, titled "Heavy Weather": shows the last values
 // written and closes on a close request, after ignoring the first ones or
-// asking "Quitter ?" when the options say so. Its events go to the log.
+// asking "Quitter ?" when the options say so; shows itself again once after
+// its first minimising when the options say so. Its events go to the log.
 class StationWindow : public QWidget
 {
     Q_OBJECT
@@ -36,4 +37,5 @@ private:
     QPointer<QMessageBox> m_question;
     int m_demandesIgnorees = 0;
     bool m_fermetureAcceptee = false;
+    bool m_reaffichee = false;
 };

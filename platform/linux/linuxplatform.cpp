@@ -16,8 +16,11 @@ using namespace std::chrono_literals;
 
 constexpr auto WatchInterval = 250ms;
 constexpr auto WatchDuration = 30s;
-// Once a window has been sent to the background, a little longer for the others.
-constexpr auto WatchAfterIconify = 3s;
+// How long a window manager gets to carry out a request before it is sent again.
+constexpr auto AskAgainAfter = 1s;
+// Once windows have been asked, how long the watch goes on after the last request,
+// for a window shown again and for the program's other windows.
+constexpr auto WatchAfterIconify = 4s;
 
 std::unique_ptr<WindowSystem> displayWindowSystem()
 {
@@ -53,8 +56,9 @@ LaunchResult LinuxPlatform::launchFromFolder(const QString& folder, const QStrin
 void LinuxPlatform::minimiseStartedProgram(const QString& windowTitle)
 {
     m_watchedTitle = windowTitle;
-    m_iconified.clear();
+    m_requests.clear();
     m_watchEnd.setRemainingTime(WatchDuration);
+    m_quietEnd = QDeadlineTimer(QDeadlineTimer::Forever);
     m_watch.start();
     watchForWindows();
 }
@@ -62,14 +66,16 @@ void LinuxPlatform::minimiseStartedProgram(const QString& windowTitle)
 void LinuxPlatform::watchForWindows()
 {
     for (WindowHandle window : m_windows->findWindows(m_watchedTitle)) {
-        if (m_iconified.contains(window) || !m_windows->isShownNormally(window))
+        Requests& requests = m_requests[window];
+        if (requests.sent == IconifyRequestsPerWindow || !requests.askAgain.hasExpired() ||
+            !m_windows->isShownNormally(window))
             continue;
         m_windows->requestIconify(window);
-        m_iconified.insert(window);
-        if (m_watchEnd.remainingTimeAsDuration() > WatchAfterIconify)
-            m_watchEnd.setRemainingTime(WatchAfterIconify);
+        ++requests.sent;
+        requests.askAgain.setRemainingTime(AskAgainAfter);
+        m_quietEnd.setRemainingTime(WatchAfterIconify);
     }
-    if (m_watchEnd.hasExpired())
+    if (m_watchEnd.hasExpired() || m_quietEnd.hasExpired())
         m_watch.stop();
 }
 

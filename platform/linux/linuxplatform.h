@@ -4,7 +4,7 @@
 #include "platform/windowsystem.h"
 
 #include <QDeadlineTimer>
-#include <QSet>
+#include <QHash>
 #include <QTimer>
 
 #include <memory>
@@ -30,10 +30,17 @@ public:
     // handler.
     LaunchResult launchFromFolder(const QString& folder, const QString& fileName) override;
     // Watches for the windows titled `windowTitle` (letter case ignored) for
-    // 30 seconds and asks each one, once, to be iconified as soon as a window
-    // manager shows it. No keystroke is involved. A new call starts the watch
-    // afresh.
+    // at most 30 seconds and asks each one to be iconified as soon as a window
+    // manager shows it. A window still or again shown a second after a request
+    // is asked again, up to IconifyRequestsPerWindow times: a request can come
+    // before the window manager has really taken the window on, and some
+    // programs show their window a second time. The watch ends early once no
+    // window has been asked for a few seconds. No keystroke is involved. A new
+    // call starts the watch afresh.
     void minimiseStartedProgram(const QString& windowTitle) override;
+    static constexpr int IconifyRequestsPerWindow = 5;
+    // True while minimiseStartedProgram still watches.
+    bool isWatching() const { return m_watch.isActive(); }
     // Sends nothing: there is no portable way to type into another program,
     // and minimising does not need it here.
     void sendKeys(const QString& keys) override;
@@ -53,7 +60,13 @@ private:
     QTimer m_watch;
     QDeadlineTimer m_watchEnd;
     QString m_watchedTitle;
-    QSet<WindowHandle> m_iconified;
+    struct Requests
+    {
+        int sent = 0;
+        QDeadlineTimer askAgain;
+    };
+    QHash<WindowHandle, Requests> m_requests;
+    QDeadlineTimer m_quietEnd{QDeadlineTimer::Forever};
 };
 
 } // namespace platform

@@ -67,7 +67,7 @@ int leadingGlyphHeight(const QImage& image, const QRect& box)
     return glyph.height();
 }
 
-// Rows of the design: a line on every 10th row (row 0 included), thick lines
+// Rows of the grid picture: a line on every 10th row (row 0 included), thick lines
 // on rows n - above .. n + below around every `thickStep`-th row but row 0,
 // none at all on the rows in `noLine`.
 std::set<int> expectedLineRows(int height, int thickStep, int above, int below,

@@ -1,6 +1,6 @@
 // Writes the configuration file of the folder given as argument over and over, alternating
-// a long and a short Heavy Weather folder, until killed. Prints "pret" once the first write
-// has succeeded.
+// a long and a short Heavy Weather folder (the first write is the long one), until killed.
+// Prints the number of each write on a line of its own once that write has succeeded.
 #include "config/configfile.h"
 
 #include <QString>
@@ -18,14 +18,10 @@ int main(int argc, char** argv)
     Globals courte;
     courte.CheminHeavyWeather = QStringLiteral("/c");
     courte.SectionCapteur = QStringLiteral("outdoor_temperature");
-    bool annonce = false;
-    for (unsigned long i = 0;; ++i) {
-        if (!I_Ofichier::EcritConfig(i % 2 == 0 ? longue : courte, dossier))
+    for (unsigned long n = 1;; ++n) {
+        if (!I_Ofichier::EcritConfig(n % 2 == 1 ? longue : courte, dossier))
             return 1;
-        if (!annonce) {
-            std::puts("pret");
-            std::fflush(stdout);
-            annonce = true;
-        }
+        std::printf("%lu\n", n);
+        std::fflush(stdout);
     }
 }

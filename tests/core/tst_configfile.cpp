@@ -1,4 +1,5 @@
 #include "config/configfile.h"
+#include "tests/support/utilisateurordinaire.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +18,14 @@
 
 namespace {
 
-bool estRoot()
-{
-#ifdef Q_OS_UNIX
-    return ::geteuid() == 0;
-#else
-    return false;
-#endif
-}
+// Open to everyone but writable by its owner alone, so that an ordinary user
+// (see CommeUtilisateurOrdinaire) reaches the files inside it.
+constexpr QFileDevice::Permissions Ouvert =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions LectureSeule = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther;
 
 // Every byte of a literal, NUL bytes included.
 template <std::size_t N> QByteArray octets(const char (&texte)[N])
@@ -241,13 +242,16 @@ TEST_F(Config, fichierIllisibleViderLesVariables)
 
 TEST_F(Config, fichierSansDroitDeLecture)
 {
-    if (estRoot())
-        GTEST_SKIP() << "permissions do not stop the superuser";
     ecrisBrut("\"x\",\"/opt/hw\"\r\n\"y\"\r\n\"s\"\r\n");
+    ASSERT_TRUE(QFile::setPermissions(dossier.path(), Ouvert));
     ASSERT_TRUE(QFile::setPermissions(fichier(), QFileDevice::Permissions()));
     Globals g;
     QString erreur;
-    EXPECT_FALSE(lis(g, erreur));
+    {
+        CommeUtilisateurOrdinaire utilisateur;
+        ASSERT_TRUE(utilisateur.ok());
+        EXPECT_FALSE(lis(g, erreur));
+    }
     EXPECT_TRUE(g.CheminHeavyWeather.isEmpty());
     EXPECT_TRUE(g.SectionCapteur.isEmpty());
     EXPECT_TRUE(erreur.startsWith(QStringLiteral("Le fichier de configuration est illisible")));
@@ -306,15 +310,16 @@ TEST_F(Config, ecritureImpossibleDansUnDossierAbsent)
 
 TEST_F(Config, ecritureImpossibleDansUnDossierEnLectureSeule)
 {
-    if (estRoot())
-        GTEST_SKIP() << "permissions do not stop the superuser";
     ecrisBrut(precedent);
-    ASSERT_TRUE(
-        QFile::setPermissions(dossier.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(dossier.path(), LectureSeule));
     QString erreur;
-    const bool ok = I_Ofichier::EcritConfig(globalsAvec(HW, OUT), dossier.path(), &erreur);
-    QFile::setPermissions(dossier.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    bool ok = true;
+    {
+        CommeUtilisateurOrdinaire utilisateur;
+        ASSERT_TRUE(utilisateur.ok());
+        ok = I_Ofichier::EcritConfig(globalsAvec(HW, OUT), dossier.path(), &erreur);
+    }
+    QFile::setPermissions(dossier.path(), Ouvert);
     verifieEchecDEcriture(dossier.path(), erreur, ok);
     EXPECT_EQ(contenu(), precedent);
 }

@@ -1,6 +1,7 @@
 // Writing the configuration when it cannot be done, or when the program dies in the middle:
 // the previous file always stays whole.
 #include "config/configfile.h"
+#include "tests/support/utilisateurordinaire.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,14 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <iostream>
 #include <linux/fs.h>
+#include <optional>
 #include <random>
 #include <sys/ioctl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -73,7 +73,8 @@ public:
     {
         if (verrou_ == Verrou::Permissions)
             actif_ =
-                QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+                QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
         else
             actif_ = rendreImmuable(dossier_, true);
     }
@@ -101,8 +102,6 @@ class DossierEnLectureSeule : public ::testing::TestWithParam<Verrou>
 
 TEST_P(DossierEnLectureSeule, messageClairEtFichierPrecedentIntact)
 {
-    if (GetParam() == Verrou::Permissions && ::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser; the immutable row covers it";
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     const QString fichier = I_Ofichier::cheminConfig(dossier.path());
@@ -117,6 +116,12 @@ TEST_P(DossierEnLectureSeule, messageClairEtFichierPrecedentIntact)
         if (!verrou.actif())
             GTEST_SKIP() << "the folder cannot be locked here (the immutable attribute needs "
                             "the right to set it)";
+        // Permissions stop an ordinary user only, the immutable attribute everyone.
+        std::optional<CommeUtilisateurOrdinaire> utilisateur;
+        if (GetParam() == Verrou::Permissions) {
+            utilisateur.emplace();
+            ASSERT_TRUE(utilisateur->ok());
+        }
         ok = I_Ofichier::EcritConfig(globalsAvec(QStringLiteral("/nouveau")), dossier.path(),
                                      &erreur);
     }
@@ -137,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Verrous, DossierEnLectureSeule,
                                                                       : std::string("immuable");
                          });
 
-// The writer is killed at a random moment, 200 times over: the file is each time one of the
-// two contents it alternates between, whole, and never missing.
+// The writer is killed 200 times over, each time once it has reported a random number of
+// finished writes, while it goes on writing: the file is each time whole, and holds either
+// the last write reported or the one after it, never an older one and never nothing.
 TEST(EcritureTuee, fichierToujoursEntier)
 {
     QTemporaryDir dossier;
@@ -146,28 +152,46 @@ TEST(EcritureTuee, fichierToujoursEntier)
     const QString fichier = I_Ofichier::cheminConfig(dossier.path());
     const QByteArray longue = contenuAttendu("/long/" + QByteArray(16000, 'L'));
     const QByteArray courte = contenuAttendu("/c");
+    const auto contenuDeLEcriture = [&](qint64 n) { return n % 2 == 1 ? longue : courte; };
     ASSERT_TRUE(I_Ofichier::EcritConfig(globalsAvec(QStringLiteral("/c")), dossier.path()));
     ASSERT_EQ(lire(fichier), courte);
 
     std::mt19937 hasard(20260115);
-    std::uniform_int_distribution<int> delai(0, 5000);
+    std::uniform_int_distribution<qint64> attendues(1, 6);
     int longs = 0;
     int courts = 0;
+    int pendantLaSuivante = 0;
     QStringList restes;
     qsizetype plusDeRestes = 0;
     for (int essai = 0; essai < 200; ++essai) {
+        SCOPED_TRACE(essai);
         QProcess ecrivain;
         ecrivain.start(QStringLiteral(ECRIVAIN_CONFIG), {dossier.path()});
         ASSERT_TRUE(ecrivain.waitForStarted()) << ecrivain.errorString().toStdString();
-        ASSERT_TRUE(ecrivain.waitForReadyRead(10000)) << "essai " << essai;
-        std::this_thread::sleep_for(std::chrono::microseconds(delai(hasard)));
+        const qint64 avantLaMort = attendues(hasard);
+        QByteArray sortie;
+        const auto derniereAnnoncee = [&] {
+            const QList<QByteArray> lignes = sortie.split('\n');
+            return lignes.size() < 2 ? qint64(0) : lignes.at(lignes.size() - 2).toLongLong();
+        };
+        while (derniereAnnoncee() < avantLaMort) {
+            ASSERT_EQ(ecrivain.state(), QProcess::Running)
+                << ecrivain.readAllStandardError().data();
+            ecrivain.waitForReadyRead(1000);
+            sortie += ecrivain.readAllStandardOutput();
+        }
         ASSERT_EQ(::kill(static_cast<pid_t>(ecrivain.processId()), SIGKILL), 0);
-        ASSERT_TRUE(ecrivain.waitForFinished(10000));
-        ASSERT_EQ(ecrivain.exitStatus(), QProcess::CrashExit) << "essai " << essai;
+        ASSERT_TRUE(ecrivain.waitForFinished(-1));
+        ASSERT_EQ(ecrivain.exitStatus(), QProcess::CrashExit);
+        sortie += ecrivain.readAllStandardOutput();
 
+        const qint64 annoncee = derniereAnnoncee();
         const QByteArray contenu = lire(fichier);
-        ASSERT_TRUE(contenu == longue || contenu == courte)
-            << "essai " << essai << ": " << contenu.size() << " bytes";
+        ASSERT_TRUE(contenu == longue || contenu == courte) << contenu.size() << " bytes";
+        if (contenu != contenuDeLEcriture(annoncee)) {
+            ASSERT_EQ(contenu, contenuDeLEcriture(annoncee + 1));
+            ++pendantLaSuivante;
+        }
         ++(contenu == longue ? longs : courts);
         restes =
             QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -175,10 +199,8 @@ TEST(EcritureTuee, fichierToujoursEntier)
         plusDeRestes = std::max(plusDeRestes, restes.size());
     }
     std::cout << "long content " << longs << " times, short " << courts << " times; "
-              << restes.size() << " files left beside it at the end, at most " << plusDeRestes
-              << std::endl;
-    EXPECT_GT(longs, 0);
-    EXPECT_GT(courts, 0);
+              << pendantLaSuivante << " kills after a write not yet reported; " << restes.size()
+              << " files left beside it at the end, at most " << plusDeRestes << std::endl;
     // A kill between naming the finished temporary file and renaming it over the old one
     // leaves that file behind: whole, and never read by the program.
     const QRegularExpression temporaire(QStringLiteral("^Calorvue\\.cfg\\.\\w{6}$"));

@@ -86,17 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CasNombre{"e5", std::nullopt}, CasNombre{"+-5", std::nullopt}));
 
 // The user's locale may use a comma; the point stays the decimal separator.
+// The locales come with the test set-up (scripts/deps.sh --tests).
 TEST(NombreEnTeteLocale, independantDeLaLangue)
 {
     const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr &&
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
-    const std::optional<double> pointe = nombreEnTete("21.4");
-    const std::optional<double> virgule = nombreEnTete("21,4");
+    for (const char* langue : {"fr_FR.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(langue);
+        if (std::setlocale(LC_NUMERIC, langue) == nullptr) {
+            ADD_FAILURE() << "locale missing: run scripts/deps.sh --tests";
+            continue;
+        }
+        EXPECT_EQ(*std::localeconv()->decimal_point, ',');
+        const std::optional<double> pointe = nombreEnTete("21.4");
+        const std::optional<double> virgule = nombreEnTete("21,4");
+        std::setlocale(LC_NUMERIC, avant.c_str());
+        EXPECT_EQ(pointe, 21.4);
+        EXPECT_EQ(virgule, 21.0);
+    }
     std::setlocale(LC_NUMERIC, avant.c_str());
-    EXPECT_EQ(pointe, 21.4);
-    EXPECT_EQ(virgule, 21.0);
 }
 
 class Lecteur : public ::testing::Test

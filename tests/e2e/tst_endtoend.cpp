@@ -36,13 +36,16 @@ void TestBoutEnBout::initTestCase()
 void TestBoutEnBout::demarrageAttenteFermeture_data()
 {
     QTest::addColumn<int>("demandesIgnorees");
-    QTest::newRow("closes at once") << 0;
-    QTest::newRow("ignores two close requests") << 2;
+    QTest::addColumn<bool>("fenetreLente");
+    QTest::newRow("closes at once") << 0 << false;
+    QTest::newRow("ignores two close requests") << 2 << false;
+    QTest::newRow("window shown late, then shown again") << 1 << true;
 }
 
 void TestBoutEnBout::demarrageAttenteFermeture()
 {
     QFETCH(int, demandesIgnorees);
+    QFETCH(bool, fenetreLente);
     QTemporaryDir racine;
     QVERIFY(racine.isValid());
     const QString station = QDir(racine.path()).filePath(QStringLiteral("Heavy Weather"));
@@ -62,6 +65,9 @@ void TestBoutEnBout::demarrageAttenteFermeture()
         QStringLiteral("--script"),      valeurs.join(QLatin1Char(','))};
     if (demandesIgnorees > 0)
         installation << QStringLiteral("--ignore-close") << QString::number(demandesIgnorees);
+    if (fenetreLente)
+        installation << QStringLiteral("--show-delay") << QStringLiteral("1500")
+                     << QStringLiteral("--show-again");
     QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE), installation), 0);
 
     const QString copie = QDir(programme).filePath(QStringLiteral("calorvue"));
@@ -84,9 +90,12 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 10000);
     QVERIFY(fenetresVisibles(TitrePrincipal).isEmpty());
     QVERIFY(lire(QDir(station).filePath(QStringLiteral("currdat.lst"))).contains("\"--.-\""));
+    // The station is minimised, again when it shows itself again, within the
+    // program's watch of 30 s.
     if (m_gestionnaireFenetres)
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QString::fromUtf8(lire(journal)).contains(QStringLiteral("minimized")), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QString::fromUtf8(lire(journal)).count(QStringLiteral("minimized")),
+            fenetreLente ? 2 : 1, 30000);
 
     // A value arrives: the main window takes the wait window's place.
     QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 30000);

@@ -26,6 +26,16 @@ namespace {
 
 const QColor VertLien(0, 128, 0);
 
+// The addresses of the build settings; empty ones send to the help page.
+const QString AdresseMail = QStringLiteral(CALORVUE_AUTEUR_EMAIL);
+const QString AdresseSite = QStringLiteral(CALORVUE_AUTEUR_SITE);
+
+QUrl pageAide(const Banc& banc)
+{
+    return QUrl::fromLocalFile(QDir(banc.systeme.programFolder())
+                                   .filePath(QStringLiteral("FichierAide/AideWS2300_01.htm")));
+}
+
 // The box shown on screen, ready for real pointer events, with the pointer
 // resting on its background (a move to where the pointer already is goes unseen).
 QWidget* afficher(About& about)
@@ -88,6 +98,7 @@ private slots:
     void soulignement();
     void clic_data();
     void clic();
+    void pageAideLivree();
     void afficherDeuxFoisUneSeuleFenetre();
     void okDecharge();
     void images_data();
@@ -178,8 +189,12 @@ void TestAbout::liensEnVertSurAdresses()
         QCOMPARE(lien->palette().color(QPalette::WindowText), VertLien);
         QVERIFY(!lien->font().underline());
     }
-    QVERIFY(about.Label1()->text().contains(u'@'));
-    QVERIFY(QUrl(about.Label2()->text()).isValid());
+    QCOMPARE(about.Label1()->text(),
+             AdresseMail.isEmpty() ? QStringLiteral("Aide de Calorvue") : AdresseMail);
+    QCOMPARE(about.Label2()->text(),
+             AdresseSite.isEmpty() ? QStringLiteral("AideWS2300_01.htm") : AdresseSite);
+    for (const QString& adresse : {AdresseMail, AdresseSite})
+        QVERIFY2(!adresse.contains(QLatin1String("example.")), qPrintable(adresse));
     auto* label5 = about.window()->findChild<QLabel*>(QStringLiteral("Label5"));
     QCOMPARE(label5->palette().color(QPalette::WindowText),
              QApplication::palette().color(QPalette::Dark));
@@ -282,7 +297,9 @@ void TestAbout::clic()
 
     QCOMPARE(banc.systeme.urlsOpened.size(), 1);
     const QUrl url = banc.systeme.urlsOpened.first();
-    if (mail) {
+    if ((mail ? AdresseMail : AdresseSite).isEmpty()) {
+        QCOMPARE(url, pageAide(banc));
+    } else if (mail) {
         QCOMPARE(url.scheme(), QStringLiteral("mailto"));
         QCOMPARE(url.path(), about.Label1()->text());
         QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("Subject")),
@@ -294,6 +311,16 @@ void TestAbout::clic()
     }
     QVERIFY(about.isVisible());
     QVERIFY(banc.messages.shown.isEmpty());
+}
+
+// The page the links fall back on is the one the build puts beside the program.
+void TestAbout::pageAideLivree()
+{
+    QFile page(QStringLiteral(CALORVUE_AIDE_SOURCE));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("<html"));
+    Banc banc;
+    QCOMPARE(QUrl::fromLocalFile(banc.programme->cheminAide()), pageAide(banc));
 }
 
 void TestAbout::afficherDeuxFoisUneSeuleFenetre()

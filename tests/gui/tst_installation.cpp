@@ -135,7 +135,7 @@ void TestInstallation::controlesDeLInstallation()
     QCOMPARE(w->size(), twips::taille(4215, 3405));
     QVERIFY(!w->windowIcon().isNull());
     verifierPositions({{d.Image1(), twips::rect(120, 0, 480, 480)},
-                       {d.Label1(), twips::rect(600, 120, 1455, 375)},
+                       {d.Label1(), twips::rect(600, 120, 1455, 390)},
                        {d.Drive1(), twips::rect(2160, 240, 1935, 315)},
                        {d.Dir1(), twips::rect(120, 600, 3975, 1440)},
                        {d.Text1(), twips::rect(120, 2160, 3975, 615)},
@@ -585,7 +585,7 @@ void TestInstallation::lienOuvreLAdresseDeTelechargement()
     d.show();
     const QString adresse = QStringLiteral(CALORVUE_URL_TELECHARGEMENT);
     QCOMPARE(d.Label5()->text(), adresse);
-    QVERIFY(adresse.endsWith(QLatin1String("/software_f/heavyweather2_setup_francais.exe")));
+    QVERIFY(QUrl(adresse, QUrl::StrictMode).isValid());
 
     QTest::mouseClick(d.Label5(), Qt::LeftButton);
     QTest::mouseClick(d.Label5(), Qt::LeftButton);

@@ -117,12 +117,12 @@ void TestOptions::controlesALeurPlace()
     };
     const Attendu attendus[] = {
         {"Frame1", "zoneClient", {120, 120, 2775, 4575}, "Type de Capteur WS-2300", true, 9.75},
-        {"Temp_OUT", "Frame1", {120, 360, 1095, 255}, "Temp.OUT", true, 8.25},
+        {"Temp_OUT", "Frame1", {120, 360, 1125, 255}, "Temp.OUT", true, 8.25},
         {"Temp_IN", "Frame1", {120, 720, 975, 255}, "Temp.IN", true, 8.25},
         {"Option1", "Frame1", {120, 1080, 1215, 255}, "Hygro.OUT", false, 8.25},
         {"Option2", "Frame1", {120, 1440, 1215, 255}, "Hygro.IN", false, 8.25},
         {"Option4", "Frame1", {120, 1800, 1095, 255}, "Pressure", false, 8.25},
-        {"Option13", "Frame1", {120, 2160, 975, 195}, "Dewpoint", false, 8.25},
+        {"Option13", "Frame1", {120, 2160, 1095, 195}, "Dewpoint", false, 8.25},
         {"Option3", "Frame1", {120, 2520, 1335, 255}, "Wind", false, 8.25},
         {"Check5", "Frame1", {960, 2520, 1455, 255}, "instantané", false, 8.25},
         {"Check4", "Frame1", {960, 2760, 1695, 255}, "Moyenne dérivante", false, 8.25},

@@ -3,11 +3,12 @@
 #include "banc.h"
 
 #include "app/controles.h"
+#include "tests/support/utilisateurordinaire.h"
 
 #include <QTest>
 #include <QTimer>
 
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -45,6 +46,11 @@ void provoquer(Banc& banc, Panne panne)
         QVERIFY(QDir().mkpath(QDir(chemin).filePath(QStringLiteral("sous"))));
         break;
     case Panne::Illisible:
+        // The folders stay open to an ordinary user: only the file is refused.
+        for (const QString& dossier : {banc.racine.path(), banc.station})
+            QVERIFY(QFile::setPermissions(
+                dossier, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                             QFileDevice::ReadOther | QFileDevice::ExeOther));
         QVERIFY(f.setPermissions(QFileDevice::Permissions()));
         break;
     case Panne::CoupeApresGuillemet:
@@ -104,8 +110,6 @@ void TestPannes::pannePendantLEnregistrement_data()
 void TestPannes::pannePendantLEnregistrement()
 {
     QFETCH(Panne, panne);
-    if (panne == Panne::Illisible && ::geteuid() == 0)
-        QSKIP("permissions do not stop the superuser; the folder row covers an unreadable file");
     Banc banc;
     banc.systeme.separator = u',';
     Enregistreur& f = banc.pret("21.0");
@@ -121,6 +125,12 @@ void TestPannes::pannePendantLEnregistrement()
     provoquer(banc, panne);
     if (QTest::currentTestFailed())
         return;
+    // Permissions stop an ordinary user only.
+    std::optional<CommeUtilisateurOrdinaire> utilisateur;
+    if (panne == Panne::Illisible) {
+        utilisateur.emplace();
+        QVERIFY(utilisateur->ok());
+    }
     for (int tic = 4; tic <= 5; ++tic) {
         banc.horloge.advanceSecs(10);
         f.timerMesure_Timer();
@@ -133,6 +143,7 @@ void TestPannes::pannePendantLEnregistrement()
         QCOMPARE(lignesTracees(f.Ecran1().image(), tic), QList<int>());
     }
 
+    utilisateur.reset();
     reparer(banc, panne, "22.5");
     if (QTest::currentTestFailed())
         return;

@@ -105,6 +105,16 @@ public:
         return error == nullptr;
     }
 
+    // What a window manager writes on a window it manages.
+    void setWmState(xcb_window_t window, uint32_t state)
+    {
+        const uint32_t value[2] = {state, XCB_NONE};
+        const xcb_atom_t wmStateAtom = atom("WM_STATE");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, wmStateAtom, wmStateAtom, 32, 2,
+                            value);
+        sync();
+    }
+
     // The client messages received since the last call.
     QList<xcb_client_message_event_t> clientMessages()
     {
@@ -160,6 +170,8 @@ private slots:
     void closeRequestWithoutDeleteProtocolGoesToTheWindowManager();
     void iconifyRequest();
     void minimiseStartedProgramIconifiesWindowsAsTheyAppear();
+    void minimiseStartedProgramAsksAgain_data();
+    void minimiseStartedProgramAsksAgain();
     void windowsThatAreGoneAreTolerated();
 
 private:
@@ -369,12 +381,73 @@ void TestX11WindowSystem::minimiseStartedProgramIconifiesWindowsAsTheyAppear()
     QVERIFY(m_windows->isShownNormally(other.handle()));
     QVERIFY(!other.isMinimized());
 
-    // Each window is asked once: one the user shows again stays shown.
+    // A window that shows itself again soon after is sent back.
     station.showNormal();
     QTRY_VERIFY_WITH_TIMEOUT(m_windows->isShownNormally(handle), 5000);
-    QTest::qWait(1000);
-    QVERIFY(m_windows->isShownNormally(handle));
+    QTRY_VERIFY_WITH_TIMEOUT(station.isMinimized(), 5000);
+    QVERIFY(!other.isMinimized());
+
+    // Once the watch is over, a window the user shows again stays shown.
+    QTRY_VERIFY_WITH_TIMEOUT(!system.isWatching(), 15000);
+    station.showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(m_windows->isShownNormally(handle), 5000);
     QVERIFY(!station.isMinimized());
+    QVERIFY(!system.isWatching());
+}
+
+void TestX11WindowSystem::minimiseStartedProgramAsksAgain_data()
+{
+    QTest::addColumn<int>("iconifiedAtRequest");
+    QTest::addColumn<int>("shownAgainAtRequest");
+    QTest::addColumn<int>("requests");
+    const int all = platform::LinuxPlatform::IconifyRequestsPerWindow;
+    QTest::newRow("iconified at once") << 1 << 0 << 1;
+    QTest::newRow("first request lost") << 2 << 0 << 2;
+    QTest::newRow("three requests lost") << 4 << 0 << 4;
+    QTest::newRow("shown again after the first") << 1 << 1 << 2;
+    QTest::newRow("never iconified: a bounded number of requests") << 0 << 0 << all;
+}
+
+// A window manager of the test's own, which carries out only some requests,
+// stands for a busy one; the window the program shows twice stands for one
+// run under Wine.
+void TestX11WindowSystem::minimiseStartedProgramAsksAgain()
+{
+    QFETCH(int, iconifiedAtRequest);
+    QFETCH(int, shownAgainAtRequest);
+    QFETCH(int, requests);
+    if (m_windowManager)
+        QSKIP("the test itself plays the window manager: it runs without one");
+
+    XClient program;
+    const xcb_window_t window = program.createWindow();
+    program.setText(window, "WM_NAME", "STRING", "Heavy Weather");
+    XClient manager;
+    QVERIFY(manager.actAsWindowManager());
+    program.map(window);
+    program.sync();
+    manager.setWmState(window, NormalState);
+
+    platform::LinuxPlatform system(platform::X11WindowSystem::open());
+    system.minimiseStartedProgram(QStringLiteral("heavy weather"));
+    int received = 0;
+    const auto receive = [&] {
+        for (const xcb_client_message_event_t& message : manager.clientMessages()) {
+            if (message.type != manager.atom("WM_CHANGE_STATE") || message.window != window ||
+                message.data.data32[0] != IconicState)
+                continue;
+            ++received;
+            if (received == iconifiedAtRequest ||
+                (shownAgainAtRequest > 0 && received == shownAgainAtRequest + 1))
+                manager.setWmState(window, IconicState);
+            if (received == shownAgainAtRequest)
+                manager.setWmState(window, NormalState);
+        }
+        return !system.isWatching();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(receive(), 40000);
+    QCOMPARE(received, requests);
+    QCOMPARE(m_windows->isShownNormally(window), iconifiedAtRequest == 0);
 }
 
 void TestX11WindowSystem::windowsThatAreGoneAreTolerated()

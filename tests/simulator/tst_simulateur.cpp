@@ -136,12 +136,13 @@ void TestSimulateur::installation_data()
     QTest::newRow("no option") << QStringList{} << QStringList{} << QStringList{};
     QTest::newRow("every option")
         << QStringList{}
-        << QStringList{"--period",       "100",      "--dashes-secs",  "0.3",
-                       "--cold",         "--script", Script.join(','), "--stay-dashes",
-                       "--ignore-close", "2",        "--ask-quit"}
-        << QStringList{"ask_quit=true",   "cold=true",     "dashes_secs=0.3",
-                       "ignore_close=2",  "period_ms=100", "script=21.3,22.0,--.-,-12.3",
-                       "stay_dashes=true"};
+        << QStringList{"--period",       "100",         "--dashes-secs",  "0.3",
+                       "--cold",         "--script",    Script.join(','), "--stay-dashes",
+                       "--ignore-close", "2",           "--ask-quit",     "--show-delay",
+                       "1500",           "--show-again"}
+        << QStringList{"ask_quit=true",   "cold=true",          "dashes_secs=0.3",
+                       "ignore_close=2",  "period_ms=100",      "script=21.3,22.0,--.-,-12.3",
+                       "show_again=true", "show_delay_ms=1500", "stay_dashes=true"};
     QTest::newRow("over an earlier installation")
         << QStringList{"--cold", "--period", "500", "--script", "1.0,2.0"}
         << QStringList{"--ignore-close", "1"} << QStringList{"ignore_close=1"};
@@ -179,6 +180,7 @@ void TestSimulateur::installationRefusee_data()
     QTest::newRow("period zero") << QStringList{"--period", "0"};
     QTest::newRow("negative dashes time") << QStringList{"--dashes-secs", "-1"};
     QTest::newRow("close count not a number") << QStringList{"--ignore-close", "deux"};
+    QTest::newRow("negative show delay") << QStringList{"--show-delay", "-5"};
     QTest::newRow("quote in the script") << QStringList{"--script", "1.0,\"2.0"};
     QTest::newRow("unknown option") << QStringList{"--colder"};
     QTest::newRow("stray argument") << QStringList{"--cold", "en-trop"};

@@ -133,6 +133,7 @@ private slots:
     void fermeture();
     void questionQuitter();
     void iconification();
+    void fenetreLenteQuiSeReaffiche();
 
 private:
     // The only managed window titled `titre`, once there is one.
@@ -244,9 +245,36 @@ void TestSimulateurX11::iconification()
     QVERIFY(fenetre != XCB_NONE);
     QVERIFY(!lignesJournal(station.path()).contains(QStringLiteral("minimized")));
 
-    m_x.iconifier(fenetre);
+    // A request sent before the window manager has taken the window on is lost:
+    // it is sent again until the window is minimised.
+    QTRY_VERIFY_WITH_TIMEOUT((m_x.iconifier(fenetre),
+                              lignesJournal(station.path()).contains(QStringLiteral("minimized"))),
+                             10000);
+    QVERIFY(!simulateur.termine());
+}
 
-    QTRY_VERIFY(lignesJournal(station.path()).contains(QStringLiteral("minimized")));
+// Shown late, and shown again once after its first minimising, as Heavy Weather
+// under Wine can be.
+void TestSimulateurX11::fenetreLenteQuiSeReaffiche()
+{
+    QTemporaryDir station;
+    QVERIFY(station.isValid());
+    QCOMPARE(installer(station.path(), {"--show-delay", "800", "--show-again"}), 0);
+    Execution simulateur(station.path(), station.path(), {}, QStringLiteral("xcb"));
+    QTRY_VERIFY(lignesJournal(station.path()).contains(QStringLiteral("shown")));
+    const xcb_window_t fenetre = attendreFenetre(TitreStation);
+    QVERIFY(fenetre != XCB_NONE);
+    QCOMPARE(lignesJournal(station.path()).indexOf(QStringLiteral("shown")), 1);
+
+    m_x.iconifier(fenetre);
+    QTRY_VERIFY(lignesJournal(station.path()).contains(QStringLiteral("shown-again")));
+    // Shown again, it can be minimised again; a request that comes before the
+    // window manager has shown it again changes nothing and is sent once more.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (m_x.iconifier(fenetre),
+         lignesJournal(station.path()).count(QStringLiteral("minimized")) == 2),
+        10000);
+    QCOMPARE(lignesJournal(station.path()).count(QStringLiteral("shown-again")), 1);
     QVERIFY(!simulateur.termine());
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on an X server of its own: with-xvfb.sh [--wm] COMMAND...
-# --wm also starts a window manager (openbox) on that server.
+# --wm also starts a window manager (openbox) on that server, and fails when it
+# does not come up.
 set -euo pipefail
 wm=0
 if [ "${1:-}" = "--wm" ]; then wm=1; shift; fi
@@ -27,10 +28,17 @@ export DISPLAY=":$(head -n1 "$tmp/display")"
 if [ "$wm" = 1 ]; then
     openbox --sm-disable >"$tmp/wm.log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 1 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    wm_up=0
+    for _ in $(seq 1 100); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            wm_up=1; break
+        fi
+        kill -0 "$wm_pid" 2>/dev/null || break
         sleep 0.1
     done
+    if [ "$wm_up" != 1 ]; then
+        echo "the window manager (openbox) did not start:" >&2; cat "$tmp/wm.log" >&2; exit 1
+    fi
 fi
 set +e
 "$@"
