@@ -353,7 +353,7 @@ void FormOption::CommandOK_Click()
         return;
     }
     QString erreur;
-    if (!I_Ofichier::EcritConfig(m_programme.globals, m_programme.dossierProgramme, &erreur))
+    if (!I_Ofichier::EcritConfig(m_programme.globals, m_programme.configuration, &erreur))
         m_programme.messages.show(MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok,
                                   TitreMessages, erreur);
     m_programme.enregistreur().ini();
@@ -368,7 +368,7 @@ void FormOption::reinitialiser()
                                   TitreMessages, QStringLiteral("Réinitialiser configuraion ?")) !=
         MessageBoxes::Answer::Ok)
         return;
-    const QString chemin = I_Ofichier::cheminConfig(m_programme.dossierProgramme);
+    const QString chemin = I_Ofichier::cheminConfig(m_programme.configuration);
     QFile fichier(chemin);
     fichier.remove();
     if (QFileInfo::exists(chemin)) {
@@ -392,11 +392,22 @@ void FormOption::CommandAnnuler_Click()
         principale.requestClose();
 }
 
+// The page beside the program (a portable copy), else the first one in the
+// installed data folders; the one beside the program when none is found.
 QString FormOption::cheminAide() const
 {
-    return platform::joinPath(m_programme.platform.programFolder(),
-                              QStringLiteral("FichierAide") + QDir::separator() +
-                                  QStringLiteral("AideWS2300_01.htm"));
+    const QString page =
+        QStringLiteral("FichierAide") + QDir::separator() + QStringLiteral("AideWS2300_01.htm");
+    const platform::Platform& systeme = m_programme.platform;
+    const QString aCote = platform::joinPath(systeme.programFolder(), page);
+    if (systeme.ordinaryFileExists(aCote))
+        return aCote;
+    for (const QString& dossier : systeme.dataFolders()) {
+        const QString installee = platform::joinPath(dossier, page);
+        if (systeme.ordinaryFileExists(installee))
+            return installee;
+    }
+    return aCote;
 }
 
 void FormOption::aide_Click()
