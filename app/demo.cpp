@@ -28,8 +28,7 @@ QString simulateur(const platform::Platform& systeme)
     return {};
 }
 
-std::optional<I_Ofichier::Emplacement> preparer(const platform::Platform& systeme,
-                                                 QString* erreur)
+std::optional<I_Ofichier::Emplacement> preparer(const platform::Platform& systeme, QString* erreur)
 {
     const QString programme = simulateur(systeme);
     if (programme.isEmpty()) {
@@ -48,8 +47,8 @@ std::optional<I_Ofichier::Emplacement> preparer(const platform::Platform& system
 
     QProcess installation;
     installation.setProcessChannelMode(QProcess::MergedChannels);
-    installation.start(programme, {QStringLiteral("--install"), station,
-                                   QStringLiteral("--with-data")});
+    installation.start(programme,
+                       {QStringLiteral("--install"), station, QStringLiteral("--with-data")});
     const bool fini = installation.waitForFinished(60000);
     if (!fini || installation.exitStatus() != QProcess::NormalExit ||
         installation.exitCode() != 0) {

@@ -22,7 +22,6 @@ QString simulateur(const platform::Platform& systeme);
 // Sets the station up (again: a station already there keeps its readings)
 // and writes the demo configuration when it has none. Returns where the demo
 // configuration lies, or nothing with a French message in `erreur`.
-std::optional<I_Ofichier::Emplacement> preparer(const platform::Platform& systeme,
-                                                 QString* erreur);
+std::optional<I_Ofichier::Emplacement> preparer(const platform::Platform& systeme, QString* erreur);
 
 } // namespace demo

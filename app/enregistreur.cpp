@@ -191,8 +191,7 @@ QWidget* Enregistreur::createControls()
 void Enregistreur::onLoad()
 {
     m_c->Led->start();
-    const QString chemin =
-        I_Ofichier::cheminConfig(m_programme.configuration);
+    const QString chemin = I_Ofichier::cheminConfig(m_programme.configuration);
     if (!m_programme.platform.ordinaryFileExists(chemin)) {
         m_programme.selectDir().show();
         return;

@@ -11,8 +11,8 @@
 
 Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
                      platform::MessageBoxes& messages_, I_Ofichier::Emplacement emplacement)
-    : platform(platform_), clock(clock_), messages(messages_), configuration(std::move(emplacement)),
-      m_enregistreur(std::make_unique<Enregistreur>(*this)),
+    : platform(platform_), clock(clock_), messages(messages_),
+      configuration(std::move(emplacement)), m_enregistreur(std::make_unique<Enregistreur>(*this)),
       m_initHeavyW(std::make_unique<InitHeavyW>(*this)),
       m_formFermerExe(std::make_unique<FormFermerExe>(*this)),
       m_selectDir(std::make_unique<SelectDir>(*this)),

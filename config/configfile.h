@@ -15,8 +15,7 @@ QString cheminConfig(const Emplacement& emplacement);
 // CheminHeavyWeather and SectionCapteur, creating the user's configuration
 // folder of an installed copy when needed. On failure the previous file is left
 // whole, `erreur` receives a French message and false is returned.
-bool EcritConfig(const Globals& globals, const Emplacement& emplacement,
-                 QString* erreur = nullptr);
+bool EcritConfig(const Globals& globals, const Emplacement& emplacement, QString* erreur = nullptr);
 
 // Reads the file into CheminHeavyWeather and SectionCapteur. A file that
 // cannot be read, is larger than 64 KiB or whose field count is not a

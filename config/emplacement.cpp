@@ -12,8 +12,7 @@ const QString NomFichier = QStringLiteral("Calorvue.cfg");
 
 } // namespace
 
-Emplacement::Emplacement(QString dossierProgramme)
-    : m_dossierProgramme(std::move(dossierProgramme))
+Emplacement::Emplacement(QString dossierProgramme) : m_dossierProgramme(std::move(dossierProgramme))
 {
 }
 

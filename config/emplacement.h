@@ -16,8 +16,8 @@ namespace I_Ofichier {
 class Emplacement
 {
 public:
-    // A portable copy in `dossierProgramme`.
-    Emplacement(QString dossierProgramme); // NOLINT: a folder is a portable copy's place
+    // A portable copy in `dossierProgramme`; a folder alone stands for one.
+    Emplacement(QString dossierProgramme);
     // An installed copy in `dossierProgramme`, the user's settings in `dossierUtilisateur`.
     Emplacement(QString dossierProgramme, QString dossierUtilisateur);
 

@@ -206,7 +206,8 @@ TEST_F(Executions, UneCopiePortableDansUnDossierEnLectureSeuleLeSignale)
     const QString portable = dossier(QStringLiteral("ro"), false, true);
     const Resultat ecrit = lancer(portable, QStringLiteral("ecrire"));
     EXPECT_EQ(ecrit.code, 1);
-    EXPECT_TRUE(ecrit.sortie.startsWith(QStringLiteral("Impossible d'enregistrer la configuration")))
+    EXPECT_TRUE(
+        ecrit.sortie.startsWith(QStringLiteral("Impossible d'enregistrer la configuration")))
         << qPrintable(ecrit.sortie);
     EXPECT_FALSE(QFileInfo::exists(QDir(portable).filePath(Nom)));
 }

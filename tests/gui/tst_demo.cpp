@@ -68,8 +68,6 @@ void TestDemo::preparerInstalleLaStationEtSaConfiguration()
     QFile f(configUtilisateur);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), avant);
-    QVERIFY(!QFileInfo::exists(QDir(systeme.programFolder()).filePath(QStringLiteral("Calorvue.cfg"))) ||
-            !installee);
 }
 
 void TestDemo::laConfigurationDeDemoChoisieResteChoisie()

@@ -642,8 +642,8 @@ void TestOptions::aideOuvreLaPage()
     QFETCH(bool, installee);
     QFETCH(bool, ouvreLInstallee);
     Banc banc;
-    const QString relative = QStringLiteral("FichierAide") + QDir::separator() +
-                             QStringLiteral("AideWS2300_01.htm");
+    const QString relative =
+        QStringLiteral("FichierAide") + QDir::separator() + QStringLiteral("AideWS2300_01.htm");
     const QString pageACote = banc.dossierProgramme + QDir::separator() + relative;
     const QString donnees = QDir(banc.dossierProgramme).filePath(QStringLiteral("../share"));
     const QString pageInstallee = donnees + QDir::separator() + relative;
