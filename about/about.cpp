@@ -17,6 +17,14 @@ namespace {
 
 const QColor VertLien(0, 128, 0);
 
+// "V 1.00" for version 1.0.x: the major number and the minor one on two digits.
+QString versionAffichee()
+{
+    const QStringList parties = QStringLiteral(CALORVUE_VERSION).split(u'.');
+    const int mineure = parties.size() > 1 ? parties[1].toInt() : 0;
+    return QStringLiteral("V %1.%2").arg(parties[0]).arg(mineure, 2, 10, QChar(u'0'));
+}
+
 QString adresseMail()
 {
     return QString::fromUtf8(CALORVUE_AUTEUR_EMAIL);
@@ -94,7 +102,7 @@ QWidget* About::createControls()
     QFont gras = policeSansSerif(12);
     gras.setBold(true);
     label4->setFont(gras);
-    QLabel* label3 = label(QStringLiteral("Label3"), QStringLiteral("V 1.00"), frame1,
+    QLabel* label3 = label(QStringLiteral("Label3"), versionAffichee(), frame1,
                            twips::rect(1560, 920, 615, 255));
     label3->setFont(policeSansSerif(9.75));
     QLabel* label5 = label(QStringLiteral("Label5"), QStringLiteral("© Calorvue 2026"), frame1,

@@ -192,8 +192,7 @@ QWidget* Enregistreur::createControls()
 void Enregistreur::onLoad()
 {
     m_c->Led->start();
-    const QString chemin =
-        platform::joinPath(m_programme.dossierProgramme, QStringLiteral("Calorvue.cfg"));
+    const QString chemin = I_Ofichier::cheminConfig(m_programme.configuration);
     if (!m_programme.platform.ordinaryFileExists(chemin)) {
         m_programme.selectDir().show();
         return;
@@ -201,8 +200,8 @@ void Enregistreur::onLoad()
     // A configuration that cannot be used is a first start: the installation
     // dialog writes a new one.
     QString erreur;
-    if (!I_Ofichier::LitConfig(m_programme.globals, m_programme.dossierProgramme, &erreur) ||
-        !I_Ofichier::ConfigUtilisable(m_programme.globals, m_programme.dossierProgramme, &erreur)) {
+    if (!I_Ofichier::LitConfig(m_programme.globals, m_programme.configuration, &erreur) ||
+        !I_Ofichier::ConfigUtilisable(m_programme.globals, m_programme.configuration, &erreur)) {
         m_programme.globals.CheminHeavyWeather.clear();
         m_programme.globals.SectionCapteur.clear();
         m_programme.messages.show(

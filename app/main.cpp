@@ -1,26 +1,101 @@
+#include "app/demo.h"
 #include "app/programme.h"
 #include "app/widgetmessageboxes.h"
+#include "config/emplacement.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "resources/icones.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void afficherAide()
+{
+    std::fputs("Utilisation : calorvue [OPTION]\n"
+               "Suit en direct la température d'une station météo WS-2300 d'après le fichier\n"
+               "currdat.lst que tient à jour le programme de la station, Heavy Weather.\n"
+               "\n"
+               "  --demo       démarre avec la station de démonstration, installée dans le\n"
+               "               dossier de données de l'utilisateur, et une configuration\n"
+               "               qui lui est propre : celle de l'utilisateur reste intacte\n"
+               "  --help       affiche cette aide et s'arrête\n"
+               "  --version    affiche la version et s'arrête\n"
+               "\n"
+               "Sans option, Calorvue demande au premier démarrage le dossier de Heavy Weather\n"
+               "et enregistre la configuration dans Calorvue.cfg : à côté du programme pour une\n"
+               "copie portable, dans ~/.config/Calorvue pour une copie installée.\n",
+               stdout);
+}
+
+void afficherVersion()
+{
+    std::fputs("calorvue " CALORVUE_VERSION "\n", stdout);
+}
+
+int optionInconnue(const char* option)
+{
+    std::fprintf(stderr,
+                 "calorvue : option non reconnue « %s »\n"
+                 "Saisissez « calorvue --help » pour plus d'informations.\n",
+                 option);
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Help and version need no screen: they are answered before Qt starts.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            afficherAide();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            afficherVersion();
+            return 0;
+        }
+    }
     // The windows are small and repaint a few hundred pixels at a time: sending
     // them over the X connection costs less than a shared-memory image, with
     // which drawing again over a part already sent waits for the server's
     // reply. A value set by the user stays.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    QApplication::setApplicationName(QStringLiteral("Calorvue"));
+    QApplication::setApplicationVersion(QStringLiteral(CALORVUE_VERSION));
     QApplication app(argc, argv);
+    bool avecDemo = false;
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--demo"))
+            avecDemo = true;
+        else
+            return optionInconnue(qPrintable(arguments[i]));
+    }
     app.setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(iconeProgramme());
     const std::unique_ptr<platform::Platform> systeme = platform::createPlatform();
     platform::SystemClock horloge;
     WidgetMessageBoxes messages;
-    Programme programme(*systeme, horloge, messages, systeme->programFolder());
+
+    I_Ofichier::Emplacement configuration = I_Ofichier::Emplacement::duProgramme(*systeme);
+    if (avecDemo) {
+        QString erreur;
+        const std::optional<I_Ofichier::Emplacement> demo = demo::preparer(*systeme, &erreur);
+        if (!demo) {
+            std::fprintf(stderr, "calorvue : %s\n", qUtf8Printable(erreur));
+            messages.show(platform::MessageBoxes::Icon::Warning,
+                          platform::MessageBoxes::Buttons::Ok, QStringLiteral("Calorvue"), erreur);
+            return 1;
+        }
+        configuration = *demo;
+    }
+    Programme programme(*systeme, horloge, messages, configuration);
     QObject::connect(&programme, &Programme::termine, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     programme.demarrer();

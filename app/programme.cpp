@@ -13,9 +13,9 @@
 #include <QDir>
 
 Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
-                     platform::MessageBoxes& messages_, QString dossier)
-    : platform(platform_), clock(clock_), messages(messages_), dossierProgramme(std::move(dossier)),
-      m_enregistreur(std::make_unique<Enregistreur>(*this)),
+                     platform::MessageBoxes& messages_, I_Ofichier::Emplacement emplacement)
+    : platform(platform_), clock(clock_), messages(messages_),
+      configuration(std::move(emplacement)), m_enregistreur(std::make_unique<Enregistreur>(*this)),
       m_initHeavyW(std::make_unique<InitHeavyW>(*this)),
       m_formFermerExe(std::make_unique<FormFermerExe>(*this)),
       m_selectDir(std::make_unique<SelectDir>(*this)),
@@ -39,9 +39,17 @@ void Programme::suivre(Form& form)
 
 QString Programme::cheminAide() const
 {
-    return platform::joinPath(platform.programFolder(), QStringLiteral("FichierAide") +
-                                                            QDir::separator() +
-                                                            QStringLiteral("AideWS2300_01.htm"));
+    const QString page =
+        QStringLiteral("FichierAide") + QDir::separator() + QStringLiteral("AideWS2300_01.htm");
+    const QString aCote = platform::joinPath(platform.programFolder(), page);
+    if (platform.ordinaryFileExists(aCote))
+        return aCote;
+    for (const QString& dossier : platform.dataFolders()) {
+        const QString installee = platform::joinPath(dossier, page);
+        if (platform.ordinaryFileExists(installee))
+            return installee;
+    }
+    return aCote;
 }
 
 bool Programme::aucuneFenetreChargee() const

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lecteur.h"
+#include "config/emplacement.h"
 
 #include <QObject>
 #include <QString>
@@ -32,7 +33,7 @@ class Programme : public QObject
     Q_OBJECT
 public:
     Programme(platform::Platform& platform, platform::Clock& clock,
-              platform::MessageBoxes& messages, QString dossierProgramme);
+              platform::MessageBoxes& messages, I_Ofichier::Emplacement configuration);
     ~Programme() override;
 
     // Loads the main window, which takes the start-up further.
@@ -45,7 +46,8 @@ public:
     platform::Platform& platform;
     platform::Clock& clock;
     platform::MessageBoxes& messages;
-    const QString dossierProgramme;
+    // Where the configuration file lies.
+    const I_Ofichier::Emplacement configuration;
 
     Enregistreur& enregistreur() { return *m_enregistreur; }
     InitHeavyW& initHeavyW() { return *m_initHeavyW; }
@@ -56,7 +58,8 @@ public:
     DialogArret& dialogArret() { return *m_dialogArret; }
     DialogWeb& dialogWeb() { return *m_dialogWeb; }
 
-    // The help page shipped beside the program.
+    // The help page beside the program (a portable copy), else the first one
+    // in the installed data folders; the one beside the program when none is.
     QString cheminAide() const;
 
     bool aucuneFenetreChargee() const;

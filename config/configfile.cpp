@@ -99,14 +99,16 @@ void signale(QString* erreur, const QString& message)
 
 } // namespace
 
-QString cheminConfig(const QString& dossierProgramme)
+QString cheminConfig(const Emplacement& emplacement)
 {
-    return platform::joinPath(dossierProgramme, QStringLiteral("Calorvue.cfg"));
+    return emplacement.fichierEnUsage();
 }
 
-bool EcritConfig(const Globals& globals, const QString& dossierProgramme, QString* erreur)
+bool EcritConfig(const Globals& globals, const Emplacement& emplacement, QString* erreur)
 {
-    const QString chemin = cheminConfig(dossierProgramme);
+    const QString chemin = emplacement.fichierEcrit();
+    if (emplacement.installe())
+        QDir().mkpath(emplacement.dossierUtilisateur());
     const QByteArray contenu = champEntreGuillemets("NE PAS MODIFIER CE FICHIER") + ',' +
                                champEntreGuillemets(QFile::encodeName(globals.CheminHeavyWeather)) +
                                "\r\n" + champEntreGuillemets("Calorvue Vell") + "\r\n" +
@@ -130,9 +132,9 @@ bool EcritConfig(const Globals& globals, const QString& dossierProgramme, QStrin
     return true;
 }
 
-bool LitConfig(Globals& globals, const QString& dossierProgramme, QString* erreur)
+bool LitConfig(Globals& globals, const Emplacement& emplacement, QString* erreur)
 {
-    const QString chemin = cheminConfig(dossierProgramme);
+    const QString chemin = cheminConfig(emplacement);
     const QString cheminAffiche = QDir::toNativeSeparators(chemin);
     globals.CheminHeavyWeather.clear();
     globals.SectionCapteur.clear();
@@ -180,7 +182,7 @@ bool LitConfig(Globals& globals, const QString& dossierProgramme, QString* erreu
     return true;
 }
 
-bool ConfigUtilisable(const Globals& globals, const QString& dossierProgramme, QString* erreur)
+bool ConfigUtilisable(const Globals& globals, const Emplacement& emplacement, QString* erreur)
 {
     const QString& dossier = globals.CheminHeavyWeather;
     QString raison;
@@ -195,7 +197,7 @@ bool ConfigUtilisable(const Globals& globals, const QString& dossierProgramme, Q
         return true;
     }
     signale(erreur, QStringLiteral("Le fichier de configuration est illisible :\n%1\n\n%2")
-                        .arg(QDir::toNativeSeparators(cheminConfig(dossierProgramme)), raison));
+                        .arg(QDir::toNativeSeparators(cheminConfig(emplacement)), raison));
     return false;
 }
 

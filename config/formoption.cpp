@@ -353,7 +353,7 @@ void FormOption::CommandOK_Click()
         return;
     }
     QString erreur;
-    if (!I_Ofichier::EcritConfig(m_programme.globals, m_programme.dossierProgramme, &erreur))
+    if (!I_Ofichier::EcritConfig(m_programme.globals, m_programme.configuration, &erreur))
         m_programme.messages.show(MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok,
                                   TitreMessages, erreur);
     m_programme.enregistreur().ini();
@@ -368,7 +368,7 @@ void FormOption::reinitialiser()
                                   TitreMessages, QStringLiteral("Réinitialiser configuraion ?")) !=
         MessageBoxes::Answer::Ok)
         return;
-    const QString chemin = I_Ofichier::cheminConfig(m_programme.dossierProgramme);
+    const QString chemin = I_Ofichier::cheminConfig(m_programme.configuration);
     QFile fichier(chemin);
     fichier.remove();
     if (QFileInfo::exists(chemin)) {

@@ -238,7 +238,7 @@ void SelectDir::AutreCapteur_Click()
 void SelectDir::ecrireConfig()
 {
     QString erreur;
-    if (!I_Ofichier::EcritConfig(m_programme.globals, m_programme.dossierProgramme, &erreur))
+    if (!I_Ofichier::EcritConfig(m_programme.globals, m_programme.configuration, &erreur))
         m_programme.messages.show(platform::MessageBoxes::Icon::Warning,
                                   platform::MessageBoxes::Buttons::Ok, QStringLiteral("Calorvue"),
                                   erreur);

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -44,6 +45,18 @@ public:
     virtual bool setCurrentFolder(const QString& folder) = 0;
     // The drives the installation dialog offers, in the order shown.
     virtual QList<Drive> drives() const = 0;
+
+    // True for a copy that runs from where its package or setup installed it,
+    // false for a portable one (a build folder, an unpacked archive).
+    virtual bool installedProgram() const = 0;
+    // The user's own folders for this program's settings and data; they may
+    // not exist yet.
+    virtual QString userConfigFolder() const = 0;
+    virtual QString userDataFolder() const = 0;
+    // Where an installed copy's shared data may lie, the first one first.
+    virtual QStringList dataFolders() const = 0;
+    // Where the helper programs installed with this one lie; empty when none are.
+    virtual QString helperFolder() const = 0;
 
     // Makes `folder` the current folder and starts the program file named
     // `fileName` in it (letter case ignored), its window minimised where the

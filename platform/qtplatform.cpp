@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -31,6 +32,49 @@ QString QtPlatform::currentFolder() const
 bool QtPlatform::setCurrentFolder(const QString& folder)
 {
     return !folder.isEmpty() && QDir::setCurrent(folder);
+}
+
+bool QtPlatform::installedProgram() const
+{
+    const QString dossier = QFileInfo(programFolder()).canonicalFilePath();
+    if (dossier.isEmpty())
+        return false;
+#ifdef CALORVUE_INSTALL_BINDIR
+    if (dossier == QFileInfo(QStringLiteral(CALORVUE_INSTALL_BINDIR)).canonicalFilePath())
+        return true;
+#endif
+    return QFileInfo(QDir(dossier).filePath(QStringLiteral("Calorvue.installe"))).isFile();
+}
+
+QString QtPlatform::userConfigFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+QString QtPlatform::userDataFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QStringList QtPlatform::dataFolders() const
+{
+    QStringList dossiers;
+    for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        dossiers.append(QDir(d).filePath(QStringLiteral("calorvue")));
+#ifdef CALORVUE_INSTALL_DATADIR
+    dossiers.append(QStringLiteral(CALORVUE_INSTALL_DATADIR));
+#endif
+    dossiers.removeDuplicates();
+    return dossiers;
+}
+
+QString QtPlatform::helperFolder() const
+{
+#ifdef CALORVUE_INSTALL_HELPERDIR
+    if (installedProgram())
+        return QStringLiteral(CALORVUE_INSTALL_HELPERDIR);
+#endif
+    return {};
 }
 
 bool QtPlatform::openUrl(const QUrl& url)

@@ -18,6 +18,15 @@ public:
     QString currentFolder() const override;
     bool setCurrentFolder(const QString& folder) override;
 
+    // Installed: the program runs from the folder programs are installed in
+    // (set at build time), or a file "Calorvue.installe" laid beside it by
+    // the setup says so.
+    bool installedProgram() const override;
+    QString userConfigFolder() const override;
+    QString userDataFolder() const override;
+    QStringList dataFolders() const override;
+    QString helperFolder() const override;
+
     bool openUrl(const QUrl& url) override;
 
     QString shortDateFormat() const override;

@@ -83,6 +83,17 @@ QIcon iconeProgramme()
     return icone;
 }
 
+QImage imageProgramme(int cote)
+{
+    QImage image(cote, cote, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(cote / 48.0, cote / 48.0);
+    dessinerProgramme(p);
+    return image;
+}
+
 QPixmap iconeLettre(qreal ratio)
 {
     QPixmap image = toile(QSize(32, 32), ratio);

@@ -8,11 +8,16 @@ packages=(
     libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev
     fonts-dejavu-core fonts-liberation2
 )
+# Building the Debian package and checking it.
+paquet=(dpkg-dev file lintian desktop-file-utils appstream)
 for arg in "$@"; do
     case "$arg" in
     --tests)
         packages+=(libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
-            clang libclang-rt-14-dev locales-all) ;;
+            clang libclang-rt-14-dev locales-all)
+        packages+=("${paquet[@]}") ;;
+    --paquet)
+        packages+=("${paquet[@]}") ;;
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
             dpkg-dev xz-utils wine wine64 xvfb xauth openbox x11-utils xdotool) ;;

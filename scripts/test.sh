@@ -2,7 +2,8 @@
 # Builds Calorvue with warnings as errors and runs every test, the ones that
 # need an X server (Xvfb) included; then runs them again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes the file parsers
-# for a short while. Any sanitizer report fails the run.
+# for a short while. Any sanitizer report fails the run. The Debian package is
+# built, installed and removed in between.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-tests"
@@ -12,6 +13,10 @@ asan="$root/build-asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALORVUE_WERROR=ON >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600)
+
+# The Debian package: built, validated, installed and removed again.
+deb=$("$root/scripts/paquet.sh" | tail -n 1)
+"$root/tests/paquet/verifier.sh" "$deb"
 
 # Sanitized tree. The programs the end-to-end tests start are built here too
 # and inherit the options below. Reports go to files, so that one written by

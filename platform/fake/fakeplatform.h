@@ -35,6 +35,11 @@ public:
     // Records the folder; when setCurrentFolderSucceeds it also becomes current.
     bool setCurrentFolder(const QString& folder) override;
     QList<Drive> drives() const override { return driveList; }
+    bool installedProgram() const override { return installed; }
+    QString userConfigFolder() const override { return userConfigFolderPath; }
+    QString userDataFolder() const override { return userDataFolderPath; }
+    QStringList dataFolders() const override { return dataFolderList; }
+    QString helperFolder() const override { return helperFolderPath; }
 
     // Records the launch and answers launchResult; a successful launch makes
     // the folder current.
@@ -66,6 +71,11 @@ public:
     QString current;
     QList<Drive> driveList{{QStringLiteral("/"), QStringLiteral("/"), {}, true}};
     bool setCurrentFolderSucceeds = true;
+    bool installed = false;
+    QString userConfigFolderPath;
+    QString userDataFolderPath;
+    QStringList dataFolderList;
+    QString helperFolderPath;
     LaunchResult launchResult{true, {}};
     bool openUrlSucceeds = true;
     QString dateFormat = QStringLiteral("dd/MM/yyyy");

@@ -89,6 +89,7 @@ private slots:
     void reinitialisation();
     void reinitialisationQuelQueSoitLeCapteur_data();
     void reinitialisationQuelQueSoitLeCapteur();
+    void aideOuvreLaPage_data();
     void aideOuvreLaPage();
     void aProposOuvreLaBoite();
     void pageDAideAutonome();
@@ -622,14 +623,43 @@ void TestOptions::reinitialisationQuelQueSoitLeCapteur()
     QCOMPARE(fin.count(), 1);
 }
 
+// The page beside the program (a portable copy) comes first, then the one in
+// the installed data folders; with neither, the one beside the program is asked for.
+void TestOptions::aideOuvreLaPage_data()
+{
+    QTest::addColumn<bool>("aCote");
+    QTest::addColumn<bool>("installee");
+    QTest::addColumn<bool>("ouvreLInstallee");
+    QTest::newRow("copie portable") << true << false << false;
+    QTest::newRow("copie installée") << false << true << true;
+    QTest::newRow("les deux : celle d'à côté") << true << true << false;
+    QTest::newRow("aucune") << false << false << false;
+}
+
 void TestOptions::aideOuvreLaPage()
 {
+    QFETCH(bool, aCote);
+    QFETCH(bool, installee);
+    QFETCH(bool, ouvreLInstallee);
     Banc banc;
+    const QString relative =
+        QStringLiteral("FichierAide") + QDir::separator() + QStringLiteral("AideWS2300_01.htm");
+    const QString pageACote = banc.dossierProgramme + QDir::separator() + relative;
+    const QString donnees = QDir(banc.dossierProgramme).filePath(QStringLiteral("../share"));
+    const QString pageInstallee = donnees + QDir::separator() + relative;
+    banc.systeme.dataFolderList = {QDir(banc.dossierProgramme).filePath(QStringLiteral("../vide")),
+                                   donnees};
+    for (const auto& [voulue, chemin] : {std::pair{aCote, pageACote}, {installee, pageInstallee}}) {
+        if (!voulue)
+            continue;
+        QVERIFY(QDir().mkpath(QFileInfo(chemin).path()));
+        QFile page(chemin);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+    }
     FormOption& options = ouvrirSansCapteur(banc);
     options.aide()->trigger();
-    const QString page = banc.dossierProgramme + QDir::separator() + QStringLiteral("FichierAide") +
-                         QDir::separator() + QStringLiteral("AideWS2300_01.htm");
-    QCOMPARE(banc.systeme.urlsOpened, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QCOMPARE(banc.systeme.urlsOpened,
+             QList<QUrl>{QUrl::fromLocalFile(ouvreLInstallee ? pageInstallee : pageACote)});
     QVERIFY(options.isVisible());
     QVERIFY(banc.messages.shown.isEmpty());
 }

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Checks the Debian package given: its menu entry and AppStream file validate,
+# lintian finds no error, it installs with apt-get, "calorvue --version" runs
+# from PATH, the help page and the station simulator are where the program
+# looks, and removing it leaves none of its files behind. Needs root (sudo
+# otherwise); the package is removed again even when a check fails.
+set -euo pipefail
+deb=$(realpath "$1")
+version=$(dpkg-deb -f "$deb" Version)
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+
+echec() {
+    echo "ÉCHEC : $*" >&2
+    exit 1
+}
+
+if dpkg-query -W -f='${Status}' calorvue 2>/dev/null | grep -q "install ok installed"; then
+    echec "calorvue est déjà installé sur cette machine : retirez-le avant le test"
+fi
+
+travail=$(mktemp -d)
+installe=0
+nettoyer() {
+    if [ "$installe" -eq 1 ]; then
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y calorvue >/dev/null 2>&1 || true
+    fi
+    rm -rf "$travail"
+}
+trap nettoyer EXIT
+
+echo "== Contenu"
+dpkg-deb -c "$deb"
+dpkg-deb -x "$deb" "$travail/arbre"
+
+echo "== desktop-file-validate"
+desktop-file-validate "$travail/arbre/usr/share/applications/calorvue.desktop"
+echo "== appstreamcli validate"
+appstreamcli validate --no-net "$travail"/arbre/usr/share/metainfo/*.metainfo.xml
+
+echo "== lintian"
+lintian --tag-display-limit 0 "$deb" | tee "$travail/lintian" || true
+if grep -q '^E:' "$travail/lintian"; then
+    echec "lintian signale des erreurs"
+fi
+
+echo "== Installation"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "$deb" >/dev/null
+installe=1
+dpkg-query -L calorvue | sort >"$travail/fichiers"
+
+[ "$(command -v calorvue)" = /usr/bin/calorvue ] || echec "calorvue n'est pas dans le PATH"
+sortie=$(calorvue --version)
+[ "$sortie" = "calorvue $version" ] || echec "calorvue --version répond « $sortie »"
+[ -f /usr/share/calorvue/FichierAide/AideWS2300_01.htm ] || echec "page d'aide absente"
+[ -x /usr/libexec/calorvue/station-simulator ] || echec "simulateur de station absent"
+if command -v station-simulator >/dev/null || command -v "heavy weather.exe" >/dev/null; then
+    echec "le simulateur de station est dans le PATH"
+fi
+for taille in 16 32 48 256; do
+    [ -f "/usr/share/icons/hicolor/${taille}x${taille}/apps/calorvue.png" ] ||
+        echec "icône ${taille}x${taille} absente"
+done
+[ -f /usr/share/man/man1/calorvue.1.gz ] || echec "page de manuel absente"
+
+echo "== Retrait"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y calorvue >/dev/null
+installe=0
+restes=()
+while IFS= read -r chemin; do
+    if [ -e "$chemin" ] && [ ! -d "$chemin" ]; then restes+=("$chemin"); fi
+done <"$travail/fichiers"
+for dossier in /usr/share/calorvue /usr/libexec/calorvue /usr/share/doc/calorvue; do
+    if [ -e "$dossier" ]; then restes+=("$dossier"); fi
+done
+[ ${#restes[@]} -eq 0 ] || echec "fichiers restés après le retrait : ${restes[*]}"
+echo "Paquet $deb vérifié."
