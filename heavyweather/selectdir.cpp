@@ -208,9 +208,8 @@ void SelectDir::CommandOK_Click()
 
 void SelectDir::CommandAnnuler_Click()
 {
-    if (isLoaded())
-        window()->setEnabled(false);
-    m_programme.enregistreur().requestClose();
+    // The missing-data dialog may stay: its own close then ends the program.
+    m_programme.enregistreur().fermer(&m_programme.dialogWeb());
     unload();
 }
 
