@@ -117,6 +117,9 @@ QWidget* SelectDir::createControls()
     k.AutreCapteur = new BoutonMultiligne(QStringLiteral("Autre Capteur"), w);
     k.AutreCapteur->setGeometry(twips::rect(3000, 2880, 615, 375));
     k.AutreCapteur->setFont(policeSerif(6.75));
+    // Return presses the button that has the focus.
+    for (QPushButton* bouton : {k.CommandOK, k.CommandAnnuler, k.AutreCapteur})
+        bouton->setAutoDefault(true);
 
     QWidget::setTabOrder(k.Drive1, k.Dir1);
     QWidget::setTabOrder(k.Dir1, k.Text1);
