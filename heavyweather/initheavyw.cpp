@@ -74,9 +74,9 @@ void InitHeavyW::onCloseRequested()
 void InitHeavyW::demarrerAttente()
 {
     xBloc = 0;
-    // A value already there needs no wait: the main window comes at once.
-    m_programme.LireCapteur();
-    if (attenteFinie())
+    // A number already there needs no wait: the main window comes at once. A
+    // file that Heavy Weather, just started, has not written yet is waited for.
+    if (!m_programme.LireCapteur().manquante && attenteFinie())
         return;
     Timer1()->start();
     show();

@@ -10,7 +10,7 @@ class QLabel;
 class QTimer;
 
 // The start-up wait: a growing row of blocks while Heavy Weather has no value
-// yet; shows the main window and closes itself once a value arrives. A value
+// yet; shows the main window and closes itself once a value arrives. A number
 // already there when the wait starts shows the main window at once, without
 // the wait.
 class InitHeavyW : public Form
@@ -20,7 +20,7 @@ public:
     explicit InitHeavyW(Programme& programme);
     ~InitHeavyW() override;
 
-    // Starts a new wait, the row again at the left edge, unless the value is
+    // Starts a new wait, the row again at the left edge, unless a number is
     // already there.
     void demarrerAttente();
     void Timer1_Timer();

@@ -72,13 +72,15 @@ void TestAttente::uneValeurDejaLaSePasseDAttente_data()
     QTest::addColumn<bool>("attend");
     QTest::newRow("value at start-up") << QByteArray("18.2") << false << false;
     QTest::newRow("dashes at start-up") << QByteArray("--.-") << false << true;
-    QTest::newRow("no file at start-up") << QByteArray() << false << false;
+    QTest::newRow("no file yet at start-up") << QByteArray() << false << true;
+    QTest::newRow("no number at start-up") << QByteArray("abc") << false << true;
     QTest::newRow("value after the installation") << QByteArray("-5.3") << true << false;
     QTest::newRow("dashes after the installation") << QByteArray("--.-") << true << true;
 }
 
-// The reading is checked once as the wait starts: a value already there shows
-// the main window at once, without a tick of the wait.
+// The reading is checked once as the wait starts: a number already there shows
+// the main window at once, without a tick of the wait; anything else is left
+// to the ticks.
 void TestAttente::uneValeurDejaLaSePasseDAttente()
 {
     QFETCH(QByteArray, contenu);
