@@ -36,13 +36,16 @@ void TestBoutEnBout::initTestCase()
 void TestBoutEnBout::demarrageAttenteFermeture_data()
 {
     QTest::addColumn<int>("demandesIgnorees");
-    QTest::newRow("closes at once") << 0;
-    QTest::newRow("ignores two close requests") << 2;
+    QTest::addColumn<bool>("arretOuvert");
+    QTest::newRow("closes at once") << 0 << false;
+    QTest::newRow("ignores two close requests") << 2 << false;
+    QTest::newRow("stop dialog open, ignores two close requests") << 2 << true;
 }
 
 void TestBoutEnBout::demarrageAttenteFermeture()
 {
     QFETCH(int, demandesIgnorees);
+    QFETCH(bool, arretOuvert);
     QTemporaryDir racine;
     QVERIFY(racine.isValid());
     const QString station = QDir(racine.path()).filePath(QStringLiteral("Heavy Weather"));
@@ -119,10 +122,24 @@ void TestBoutEnBout::demarrageAttenteFermeture()
         }
     }
 
+    // Recording, then On/Off again: the stop dialog is open when the main window closes.
+    const QString titreArret = QStringLiteral("^Calorvue$");
+    if (arretOuvert) {
+        QTRY_VERIFY_WITH_TIMEOUT(!capture(principale.first()).isNull(), 5000);
+        clic(principale.first(), 14, 16);
+        const QRect bouton(12, 14, 5, 5);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pixelsDeCouleur(capture(principale.first()), bouton, QColor(255, 0, 0)) > 0, 5000);
+        clic(principale.first(), 14, 16);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(titreArret).isEmpty(), 5000);
+    }
+
     // Closing the main window closes the station, then the program ends.
     m_systeme->requestClose(principale.first().toUInt());
     if (demandesIgnorees > 0) {
         QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 5000);
+        // Every other window went before the closing notice appeared.
+        QVERIFY(fenetresVisibles(titreArret).isEmpty());
         if (captures)
             QProcess::execute(QStringLiteral("import"),
                               {QStringLiteral("-window"), fenetresVisibles(TitreAttente).first(),
