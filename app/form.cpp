@@ -7,12 +7,17 @@
 
 namespace {
 
+void arreterMinuteriesDe(QWidget* w)
+{
+    for (QTimer* timer : w->findChildren<QTimer*>())
+        timer->stop();
+}
+
 // Nothing the window's controls do reaches a handler any more: no input, no
 // timer, no signal.
 void neutraliser(QWidget* w)
 {
-    for (QTimer* timer : w->findChildren<QTimer*>())
-        timer->stop();
+    arreterMinuteriesDe(w);
     w->hide();
     w->setEnabled(false);
     w->blockSignals(true);
@@ -96,8 +101,7 @@ void Form::setEnabled(bool enabled)
 void Form::arreterMinuteries()
 {
     if (m_window)
-        for (QTimer* timer : m_window->findChildren<QTimer*>())
-            timer->stop();
+        arreterMinuteriesDe(m_window);
 }
 
 bool Form::isEnabled() const
