@@ -29,25 +29,27 @@ QWidget* DialogArret::createControls()
     auto* label =
         new QLabel(QStringLiteral("Arreter  (et reinitialiser l'historique a l'ecran)?"), w);
     label->setGeometry(twips::rect(840, 240, 3135, 255));
-    // The closest faces here are wider than the design's: the caption keeps one line.
+    // The faces found here are wider than MS Sans Serif: the caption keeps to one line.
     QFont police = policeSansSerif(8.25);
     while (police.pointSizeF() > 6 &&
            QFontMetrics(police).horizontalAdvance(label->text()) > label->width())
         police.setPointSizeF(police.pointSizeF() - 0.25);
     label->setFont(police);
 
+    // Return presses the button that has the focus, OK when the dialog opens;
+    // Escape is Annuler.
     m_ok = new QPushButton(QStringLiteral("OK"), w);
     m_ok->setGeometry(twips::rect(720, 840, 1215, 375));
+    m_ok->setAutoDefault(true);
     m_ok->setDefault(true);
     m_annuler = new QPushButton(QStringLiteral("Annuler"), w);
     m_annuler->setGeometry(twips::rect(2160, 840, 1215, 375));
+    m_annuler->setAutoDefault(true);
     QWidget::setTabOrder(m_ok, m_annuler);
     m_ok->setFocus();
 
     connect(m_ok, &QPushButton::clicked, this, &DialogArret::OKButton_Click);
     connect(m_annuler, &QPushButton::clicked, this, &DialogArret::CancelButton_Click);
-    auto* entree = new QShortcut(QKeySequence(Qt::Key_Return), w);
-    connect(entree, &QShortcut::activated, this, &DialogArret::OKButton_Click);
     auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), w);
     connect(echap, &QShortcut::activated, this, &DialogArret::CancelButton_Click);
     return w;

@@ -290,20 +290,19 @@ void Enregistreur::Reticule_Click()
 
 void Enregistreur::onCloseRequested()
 {
-    if (m_fermeture)
+    fermer();
+}
+
+void Enregistreur::fermer(Form* epargnee)
+{
+    if (m_programme.enFin())
         return;
-    m_fermeture = true;
-    m_programme.about().unload();
-    m_programme.formOption().unload();
+    m_programme.commencerFin(epargnee);
     FormFermerExe& notice = m_programme.formFermerExe();
     notice.show();
     notice.setEnabled(false);
     notice.fermeture();
     notice.unload();
-    m_programme.initHeavyW().unload();
-    m_programme.selectDir().unload();
-    m_programme.dialogArret().unload();
-    m_fermeture = false;
     unload();
 }
 

@@ -61,6 +61,11 @@ public:
     void BoutonOption_Click();
     void Reticule_Click();
 
+    // Closes the program: every other window but `epargnee` goes first, then
+    // the closing notice closes Heavy Weather, then this window. Nothing
+    // happens when the program is already ending.
+    void fermer(Form* epargnee = nullptr);
+
     // Controls; referring to one loads the window.
     QGroupBox* Frame1();
     QGroupBox* Frame2();
@@ -161,5 +166,4 @@ private:
         bool finManquante = false;
     } m_dernierTrace;
     bool m_keyPreview = false;
-    bool m_fermeture = false;
 };

@@ -1,7 +1,31 @@
 #include "app/form.h"
 
+#include "app/programme.h"
+
 #include <QCloseEvent>
 #include <QTimer>
+
+namespace {
+
+void arreterMinuteriesDe(QWidget* w)
+{
+    for (QTimer* timer : w->findChildren<QTimer*>())
+        timer->stop();
+}
+
+// Nothing the window's controls do reaches a handler any more: no input, no
+// timer, no signal.
+void neutraliser(QWidget* w)
+{
+    arreterMinuteriesDe(w);
+    w->hide();
+    w->setEnabled(false);
+    w->blockSignals(true);
+    for (QObject* enfant : w->findChildren<QObject*>())
+        enfant->blockSignals(true);
+}
+
+} // namespace
 
 Form::Form(Programme& programme) : m_programme(programme) {}
 
@@ -20,9 +44,17 @@ void Form::load()
 {
     if (m_window || m_loading)
         return;
+    const bool permise = m_programme.fenetrePermise(*this);
     m_loading = true;
     QWidget* w = createControls();
     w->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!permise) {
+        neutraliser(w);
+        m_window = w;
+        m_loading = false;
+        QTimer::singleShot(0, this, &Form::unload);
+        return;
+    }
     w->installEventFilter(this);
     m_window = w;
     onLoad();
@@ -32,7 +64,8 @@ void Form::load()
 
 void Form::show()
 {
-    window()->show();
+    if (m_programme.fenetrePermise(*this))
+        window()->show();
 }
 
 void Form::hide()
@@ -48,11 +81,8 @@ void Form::unload()
     onUnload();
     QWidget* w = m_window;
     m_window = nullptr;
-    for (QTimer* timer : w->findChildren<QTimer*>())
-        timer->stop();
     w->removeEventFilter(this);
-    w->hide();
-    w->setEnabled(false);
+    neutraliser(w);
     // Unloading may start from a handler of one of the window's own controls.
     w->deleteLater();
     emit unloaded();
@@ -66,6 +96,12 @@ bool Form::isVisible() const
 void Form::setEnabled(bool enabled)
 {
     window()->setEnabled(enabled);
+}
+
+void Form::arreterMinuteries()
+{
+    if (m_window)
+        arreterMinuteriesDe(m_window);
 }
 
 bool Form::isEnabled() const

@@ -11,7 +11,13 @@ class Programme;
 // A window of the program: one object for the whole run whose controls exist
 // only while it is loaded. Referring to a control loads the window hidden and
 // runs its load step; show() does not wait; unload() destroys the controls and
-// stops their timers while the object's own variables stay.
+// stops their timers while the object's own variables stay; from then on no
+// click or tick of those controls reaches a handler.
+//
+// Once the program is ending (Programme::fenetrePermise()), a window is not
+// loaded or shown any more: referring to a control then gives controls that
+// are never shown, whose load step does not run and whose signals reach no
+// handler, and that are unloaded at the next pass of the event loop.
 class Form : public QObject
 {
     Q_OBJECT
@@ -29,6 +35,8 @@ public:
     bool isVisible() const;
     void setEnabled(bool enabled);
     bool isEnabled() const;
+    // Stops every timer of the window, if loaded.
+    void arreterMinuteries();
     // As if the user closed the window from its title bar.
     void requestClose() { onCloseRequested(); }
 

@@ -12,6 +12,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
                      platform::MessageBoxes& messages_, I_Ofichier::Emplacement emplacement)
     : platform(platform_), clock(clock_), messages(messages_),
@@ -34,7 +36,7 @@ Programme::~Programme() = default;
 void Programme::suivre(Form& form)
 {
     m_fenetres.append(&form);
-    connect(&form, &Form::unloaded, this, &Programme::fenetreDechargee);
+    connect(&form, &Form::unloaded, this, [this, &form] { fenetreDechargee(form); });
 }
 
 QString Programme::cheminAide() const
@@ -60,10 +62,36 @@ bool Programme::aucuneFenetreChargee() const
     return true;
 }
 
-void Programme::fenetreDechargee()
+void Programme::fenetreDechargee(const Form& form)
 {
-    if (aucuneFenetreChargee())
+    if (m_enFin && &form == m_formFermerExe.get())
+        m_noticeFaite = true;
+    if (!m_termine && aucuneFenetreChargee()) {
+        m_termine = true;
         emit termine();
+    }
+}
+
+void Programme::commencerFin(Form* epargnee)
+{
+    if (m_enFin)
+        return;
+    // The About box and the options dialog first, as the main window's close
+    // has always done, then whatever else is open.
+    QList<Form*> ordre{m_about.get(), m_formOption.get()};
+    for (Form* f : std::as_const(m_fenetres))
+        if (!ordre.contains(f))
+            ordre.append(f);
+    for (Form* f : std::as_const(ordre))
+        if (f != m_enregistreur.get() && f != epargnee)
+            f->unload();
+    m_enregistreur->arreterMinuteries();
+    m_enFin = true;
+}
+
+bool Programme::fenetrePermise(const Form& form) const
+{
+    return !m_enFin || (&form == m_formFermerExe.get() && !m_noticeFaite);
 }
 
 void Programme::demarrer()

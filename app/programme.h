@@ -26,8 +26,12 @@ class DialogArret;
 class DialogWeb;
 
 // One run of the program: the program-wide variables, the operating-system
-// services and the single instance of every window. The run ends (termine())
-// once no window is loaded any more.
+// services and the single instance of every window. The run ends (termine(),
+// emitted once) when no window is loaded any more.
+//
+// Once the program has begun to end (commencerFin()), no window is loaded or
+// shown again, save the closing notice once: what the main window's close
+// leaves behind cannot come back while Heavy Weather is being closed.
 class Programme : public QObject
 {
     Q_OBJECT
@@ -64,12 +68,21 @@ public:
 
     bool aucuneFenetreChargee() const;
 
+    // Begins the end of the run: unloads every window but the main window and
+    // `epargnee` (a window allowed to outlive the main window; its own close
+    // then ends the run) and stops the main window's timers. Does nothing when
+    // the end has already begun.
+    void commencerFin(Form* epargnee = nullptr);
+    bool enFin() const { return m_enFin; }
+    // Whether `form` may be loaded, or shown, now.
+    bool fenetrePermise(const Form& form) const;
+
 signals:
     void termine();
 
 private:
     void suivre(Form& form);
-    void fenetreDechargee();
+    void fenetreDechargee(const Form& form);
 
     std::unique_ptr<Enregistreur> m_enregistreur;
     std::unique_ptr<InitHeavyW> m_initHeavyW;
@@ -80,4 +93,7 @@ private:
     std::unique_ptr<DialogArret> m_dialogArret;
     std::unique_ptr<DialogWeb> m_dialogWeb;
     QList<Form*> m_fenetres;
+    bool m_enFin = false;
+    bool m_noticeFaite = false;
+    bool m_termine = false;
 };

@@ -202,6 +202,9 @@ QWidget* FormOption::createControls()
     m_c.CommandAnnuler = new QPushButton(QStringLiteral("Annuler"), zone);
     m_c.CommandAnnuler->setObjectName(QStringLiteral("CommandAnnuler"));
     m_c.CommandAnnuler->setGeometry(twips::rect(4080, 4080, 855, 375));
+    // Return presses the button that has the focus.
+    m_c.CommandOK->setAutoDefault(true);
+    m_c.CommandAnnuler->setAutoDefault(true);
 
     QWidget* precedent = nullptr;
     for (QWidget* suivant : zone->findChildren<QWidget*>()) {

@@ -4,16 +4,14 @@
 #include "app/enregistreur.h"
 #include "app/programme.h"
 #include "app/twips.h"
+#include "platform/clock.h"
 #include "resources/icones.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
 
-FormFermerExe::FormFermerExe(Programme& programme) : Form(programme)
-{
-    m_horloge.start();
-}
+FormFermerExe::FormFermerExe(Programme& programme) : Form(programme) {}
 
 QWidget* FormFermerExe::createControls()
 {
@@ -44,7 +42,7 @@ void FormFermerExe::onUnload()
 void FormFermerExe::FermeApplication(const QString& stApplication)
 {
     const QList<platform::WindowHandle> fenetres = m_programme.platform.findWindows(stApplication);
-    const qint64 maintenant = m_horloge.elapsed();
+    const qint64 maintenant = m_programme.clock.steadyMSecs();
     for (platform::WindowHandle f : fenetres) {
         auto derniere = m_derniereDemande.constFind(f);
         if (derniere != m_derniereDemande.cend() && maintenant - *derniere < intervalleDemandes)

@@ -3,7 +3,6 @@
 #include "app/form.h"
 #include "platform/platform.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 
 class QLabel;
@@ -19,7 +18,8 @@ public:
     explicit FormFermerExe(Programme& programme);
 
     // Finds the windows titled `stApplication` and asks each to close (at most
-    // once per window every intervalleDemandes ms); `lg` is the first found, or 0.
+    // once per window every intervalleDemandes ms of the program's steady
+    // clock); `lg` is the first found, or 0.
     void FermeApplication(const QString& stApplication);
     // Returns once no window titled "heavy weather" is left.
     void fermeture();
@@ -40,6 +40,5 @@ protected:
 private:
     QLabel* m_label1 = nullptr;
     QTimer* m_progressBarr = nullptr;
-    QElapsedTimer m_horloge;
     QHash<platform::WindowHandle, qint64> m_derniereDemande;
 };

@@ -74,6 +74,10 @@ void InitHeavyW::onCloseRequested()
 void InitHeavyW::demarrerAttente()
 {
     xBloc = 0;
+    // A number already there needs no wait: the main window comes at once. A
+    // file that Heavy Weather, just started, has not written yet is waited for.
+    if (!m_programme.LireCapteur().manquante && attenteFinie())
+        return;
     Timer1()->start();
     show();
 }
@@ -84,10 +88,16 @@ void InitHeavyW::Timer1_Timer()
     k.Picture1.paintPicture(k.Picture2.image(), static_cast<double>(xBloc), 1);
     xBloc += 8;
     m_programme.LireCapteur();
-    if (!m_programme.globals.lectureEgale("--.-")) {
-        m_programme.enregistreur().show();
-        unload();
-    }
+    attenteFinie();
+}
+
+bool InitHeavyW::attenteFinie()
+{
+    if (m_programme.globals.lectureEgale("--.-"))
+        return false;
+    m_programme.enregistreur().show();
+    unload();
+    return true;
 }
 
 QLabel* InitHeavyW::Label1()

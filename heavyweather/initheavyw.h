@@ -10,7 +10,9 @@ class QLabel;
 class QTimer;
 
 // The start-up wait: a growing row of blocks while Heavy Weather has no value
-// yet; shows the main window and closes itself once a value arrives.
+// yet; shows the main window and closes itself once a value arrives. A number
+// already there when the wait starts shows the main window at once, without
+// the wait.
 class InitHeavyW : public Form
 {
     Q_OBJECT
@@ -18,7 +20,8 @@ public:
     explicit InitHeavyW(Programme& programme);
     ~InitHeavyW() override;
 
-    // Starts a new wait: the row starts again at the left edge.
+    // Starts a new wait, the row again at the left edge, unless a number is
+    // already there.
     void demarrerAttente();
     void Timer1_Timer();
 
@@ -36,6 +39,9 @@ protected:
     void onCloseRequested() override;
 
 private:
+    // When the value has come: shows the main window and closes the wait.
+    bool attenteFinie();
+
     struct Controles;
     std::unique_ptr<Controles> m_c;
     Controles& c();

@@ -123,6 +123,9 @@ QWidget* SelectDir::createControls()
     k.AutreCapteur = new BoutonMultiligne(QStringLiteral("Autre Capteur"), w);
     k.AutreCapteur->setGeometry(twips::rect(3000, 2880, 615, 375));
     k.AutreCapteur->setFont(policeSerif(6.75));
+    // Return presses the button that has the focus.
+    for (QPushButton* bouton : {k.CommandOK, k.CommandAnnuler, k.AutreCapteur})
+        bouton->setAutoDefault(true);
 
     QWidget::setTabOrder(k.Drive1, k.Dir1);
     QWidget::setTabOrder(k.Dir1, k.Text1);
@@ -216,9 +219,8 @@ void SelectDir::CommandOK_Click()
 
 void SelectDir::CommandAnnuler_Click()
 {
-    if (isLoaded())
-        window()->setEnabled(false);
-    m_programme.enregistreur().requestClose();
+    // The missing-data dialog may stay: its own close then ends the program.
+    m_programme.enregistreur().fermer(&m_programme.dialogWeb());
     unload();
 }
 

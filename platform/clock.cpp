@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <chrono>
+
 namespace platform {
 
 QDateTime SystemClock::now() const
@@ -12,6 +14,12 @@ QDateTime SystemClock::now() const
         m_minute = minute;
     }
     return utc.toOffsetFromUtc(m_offsetSeconds);
+}
+
+qint64 SystemClock::steadyMSecs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace platform

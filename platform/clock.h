@@ -4,12 +4,14 @@
 
 namespace platform {
 
-// Wall-clock time, replaceable in tests.
+// Wall-clock time, and a steady clock for intervals; replaceable in tests.
 class Clock
 {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    // Milliseconds on a clock that never goes back, whatever the wall clock does.
+    virtual qint64 steadyMSecs() const = 0;
 };
 
 // Local wall-clock time. The distance from UTC is looked up at most once per
@@ -19,6 +21,7 @@ class SystemClock : public Clock
 {
 public:
     QDateTime now() const override;
+    qint64 steadyMSecs() const override;
 
 private:
     mutable qint64 m_minute = -1;

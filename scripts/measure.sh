@@ -300,8 +300,8 @@ line "Processeur pendant l'enregistrement (médiane de $record_windows × $recor
 line "Processeur pendant l'attente de la fermeture de Heavy Weather (médiane de $wait_windows × $wait_secs s)" \
     "$(fr "$cpu_wait") %" "–" "≤ 1 %" "$(verdict "$cpu_wait" 1)"
 echo
-echo "Processeur : en % d'un cœur. La fenêtre principale de Calorvue paraît au premier"
-echo "tour de l'attente de la station : son démarrage compte cette attente de 700 ms."
+echo "Processeur : en % d'un cœur. La station a déjà une valeur au démarrage : Calorvue"
+echo "la lit dès le début de son attente et affiche aussitôt sa fenêtre principale."
 echo "Enregistrement, période par période : $(fr "${rec_pct[*]}") % (programme minimal au repos :" \
     "$(fr "${idle_pct[*]}") %)."
 echo "Pendant ces périodes, le programme minimal réveillé chaque seconde sans rien faire a pris" \

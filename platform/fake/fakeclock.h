@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// A clock that stands still until the test moves it.
+// A clock that stands still until the test moves it. Setting the wall clock
+// leaves the steady clock where it is; advancing moves both.
 class FakeClock : public Clock
 {
 public:
@@ -13,12 +14,18 @@ public:
     {
     }
     QDateTime now() const override { return m_now; }
+    qint64 steadyMSecs() const override { return m_steady; }
     void set(const QDateTime& now) { m_now = now; }
-    void advanceSecs(qint64 secs) { m_now = m_now.addSecs(secs); }
-    void advanceMSecs(qint64 msecs) { m_now = m_now.addMSecs(msecs); }
+    void advanceSecs(qint64 secs) { advanceMSecs(secs * 1000); }
+    void advanceMSecs(qint64 msecs)
+    {
+        m_now = m_now.addMSecs(msecs);
+        m_steady += msecs;
+    }
 
 private:
     QDateTime m_now;
+    qint64 m_steady = 0;
 };
 
 } // namespace platform

@@ -37,15 +37,18 @@ void TestBoutEnBout::demarrageAttenteFermeture_data()
 {
     QTest::addColumn<int>("demandesIgnorees");
     QTest::addColumn<bool>("fenetreLente");
-    QTest::newRow("closes at once") << 0 << false;
-    QTest::newRow("ignores two close requests") << 2 << false;
-    QTest::newRow("window shown late, then shown again") << 1 << true;
+    QTest::addColumn<bool>("arretOuvert");
+    QTest::newRow("closes at once") << 0 << false << false;
+    QTest::newRow("ignores two close requests") << 2 << false << false;
+    QTest::newRow("window shown late, then shown again") << 1 << true << false;
+    QTest::newRow("stop dialog open, ignores two close requests") << 2 << false << true;
 }
 
 void TestBoutEnBout::demarrageAttenteFermeture()
 {
     QFETCH(int, demandesIgnorees);
     QFETCH(bool, fenetreLente);
+    QFETCH(bool, arretOuvert);
     QTemporaryDir racine;
     QVERIFY(racine.isValid());
     const QString station = QDir(racine.path()).filePath(QStringLiteral("Heavy Weather"));
@@ -128,10 +131,24 @@ void TestBoutEnBout::demarrageAttenteFermeture()
         }
     }
 
+    // Recording, then On/Off again: the stop dialog is open when the main window closes.
+    const QString titreArret = QStringLiteral("^Calorvue$");
+    if (arretOuvert) {
+        QTRY_VERIFY_WITH_TIMEOUT(!capture(principale.first()).isNull(), 5000);
+        clic(principale.first(), 14, 16);
+        const QRect bouton(12, 14, 5, 5);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pixelsDeCouleur(capture(principale.first()), bouton, QColor(255, 0, 0)) > 0, 5000);
+        clic(principale.first(), 14, 16);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(titreArret).isEmpty(), 5000);
+    }
+
     // Closing the main window closes the station, then the program ends.
     m_systeme->requestClose(principale.first().toUInt());
     if (demandesIgnorees > 0) {
         QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 5000);
+        // Every other window went before the closing notice appeared.
+        QVERIFY(fenetresVisibles(titreArret).isEmpty());
         if (captures)
             QProcess::execute(QStringLiteral("import"),
                               {QStringLiteral("-window"), fenetresVisibles(TitreAttente).first(),

@@ -25,6 +25,8 @@ class TestAttente : public QObject
 private slots:
     void seulLeTexteTiretsFaitAttendre_data();
     void seulLeTexteTiretsFaitAttendre();
+    void uneValeurDejaLaSePasseDAttente_data();
+    void uneValeurDejaLaSePasseDAttente();
     void unBlocParTopTousLes8Pixels();
     void laBandePleineResteAffichee();
     void uneNouvelleAttenteRepartDeZero();
@@ -61,6 +63,55 @@ void TestAttente::seulLeTexteTiretsFaitAttendre()
     QCOMPARE(fenetre.isVisible(), !attend);
     if (attend)
         QVERIFY(attente.Timer1()->isActive());
+}
+
+void TestAttente::uneValeurDejaLaSePasseDAttente_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<bool>("principaleCachee");
+    QTest::addColumn<bool>("attend");
+    QTest::newRow("value at start-up") << QByteArray("18.2") << false << false;
+    QTest::newRow("dashes at start-up") << QByteArray("--.-") << false << true;
+    QTest::newRow("no file yet at start-up") << QByteArray() << false << true;
+    QTest::newRow("no number at start-up") << QByteArray("abc") << false << true;
+    QTest::newRow("value after the installation") << QByteArray("-5.3") << true << false;
+    QTest::newRow("dashes after the installation") << QByteArray("--.-") << true << true;
+}
+
+// The reading is checked once as the wait starts: a number already there shows
+// the main window at once, without a tick of the wait; anything else is left
+// to the ticks.
+void TestAttente::uneValeurDejaLaSePasseDAttente()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(bool, principaleCachee);
+    QFETCH(bool, attend);
+    Banc banc;
+    banc.ecrireConfig("outdoor_temperature");
+    if (!contenu.isNull())
+        banc.ecrireValeur(contenu);
+    InitHeavyW& attente = banc.programme->initHeavyW();
+    Enregistreur* fenetre = nullptr;
+    if (principaleCachee) {
+        banc.ecrireValeur("--.-");
+        fenetre = &banc.demarrer();
+        attente.Timer1_Timer();
+        attente.unload();
+        fenetre->hide();
+        banc.ecrireValeur(contenu);
+        fenetre->ini();
+    } else {
+        fenetre = &banc.demarrer();
+    }
+
+    QCOMPARE(attente.isVisible(), attend);
+    QCOMPARE(attente.isLoaded(), attend);
+    QCOMPARE(fenetre->isVisible(), !attend);
+    if (attend) {
+        QVERIFY(attente.Timer1()->isActive());
+        QCOMPARE(attente.xBloc, 0);
+        QVERIFY(!blocA(attente.Picture1(), 0));
+    }
 }
 
 void TestAttente::unBlocParTopTousLes8Pixels()

@@ -131,6 +131,7 @@ void TestDemarrage::lancementImpossibleDitPourquoiEtContinue()
 {
     Banc banc;
     banc.ecrireConfig("outdoor_temperature");
+    banc.ecrireValeur("--.-");
     banc.systeme.launchResult = {false, QStringLiteral("Le programme est introuvable.")};
     banc.demarrer();
     QCOMPARE(banc.messages.shown.size(), 1);

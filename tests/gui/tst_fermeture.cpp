@@ -2,17 +2,23 @@
 #include "banc.h"
 
 #include "about/about.h"
+#include "app/dialogarret.h"
 #include "config/formoption.h"
 #include "heavyweather/dialogweb.h"
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
 #include "heavyweather/selectdir.h"
 
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -40,11 +46,61 @@ struct BancFermeture : Banc
     {
         programme = std::make_unique<Programme>(observe, horloge, messages, dossierProgramme);
         observe.programFolderPath = dossierProgramme;
+        observe.current = QDir::rootPath();
+        qputenv("WINEPREFIX", QFile::encodeName(wine.path()));
         ecrireConfig("outdoor_temperature");
         ecrireValeur("18.2");
     }
+    ~BancFermeture() { qunsetenv("WINEPREFIX"); }
+
+    // A first start: no configuration, the installation dialog on screen.
+    void premierDemarrage()
+    {
+        QFile::remove(QDir(dossierProgramme).filePath(QStringLiteral("Calorvue.cfg")));
+        demarrer();
+    }
+
+    // Recording, then On/Off again: the stop dialog is on screen.
+    void dialogueArret()
+    {
+        Enregistreur& f = pret("18.2");
+        f.On_Off_Click();
+        f.On_Off_Click();
+    }
+
+    QList<Form*> fenetres() const
+    {
+        Programme& p = *programme;
+        return {&p.enregistreur(), &p.initHeavyW(), &p.formFermerExe(), &p.selectDir(),
+                &p.formOption(),   &p.about(),      &p.dialogArret(),   &p.dialogWeb()};
+    }
+
+    // Titles of the program's windows on screen.
+    static QStringList visibles()
+    {
+        QStringList titres;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                titres << w->windowTitle();
+        return titres;
+    }
+
     SystemeObserve observe;
+    QTemporaryDir wine;
 };
+
+// Every way a click or a tick could bring a window back.
+void toutRappeler(Programme& p)
+{
+    p.initHeavyW().Timer1_Timer();
+    p.dialogArret().OKButton_Click();
+    p.enregistreur().BoutonOption_Click();
+    p.enregistreur().Reticule_Click();
+    p.enregistreur().show();
+    p.selectDir().show();
+    p.dialogWeb().show();
+    p.initHeavyW().demarrerAttente();
+}
 
 } // namespace
 
@@ -59,6 +115,10 @@ private slots:
     void lesDemandesSontEspacees();
     void lesPointsSAjoutent();
     void fermerLaFenetrePrincipale();
+    void aucuneFenetreNeSurvit_data();
+    void aucuneFenetreNeSurvit();
+    void cheminsDeFin_data();
+    void cheminsDeFin();
 };
 
 void TestFermeture::sansHeavyWeatherUneSeuleRecherche()
@@ -94,7 +154,7 @@ void TestFermeture::chaqueFenetreEstFermeeAvantDeRendreLaMain()
         banc.observe.addWindow(t, demandesPourFermer);
     banc.observe.addWindow(QStringLiteral("Heavy Weather Pro"), 0);
     FormFermerExe& notice = banc.programme->formFermerExe();
-    notice.intervalleDemandes = 10;
+    notice.intervalleDemandes = 0;
     notice.fermeture();
     QCOMPARE(banc.observe.findWindows(QStringLiteral("heavy weather")).size(), 0);
     QCOMPARE(banc.observe.closeRequests.size(), titres.size() * demandesPourFermer);
@@ -106,21 +166,27 @@ void TestFermeture::lesDemandesSontEspacees()
     BancFermeture banc;
     const platform::WindowHandle hw = banc.observe.addWindow(QStringLiteral("Heavy Weather"), 0);
     FormFermerExe& notice = banc.programme->formFermerExe();
-    QTimer::singleShot(1200, [&] { banc.observe.removeWindow(hw); });
-    QElapsedTimer duree;
-    duree.start();
+    notice.ProgressBarr()->setInterval(5);
+    // 200 ms between searches on the program's clock; the window goes at the eighth.
+    banc.observe.auQuandChercher = [&] {
+        if (banc.observe.recherches > 1)
+            banc.horloge.advanceMSecs(200);
+        if (banc.observe.recherches == 8)
+            banc.observe.removeWindow(hw);
+    };
+    // Passes of the loop that are not growths of the dots.
+    QTimer passes;
+    passes.start(0);
     notice.fermeture();
-    // One request about every half second, not one per pass of the loop.
-    QVERIFY2(banc.observe.closeRequests.size() >= 2 && banc.observe.closeRequests.size() <= 4,
-             qPrintable(QString::number(banc.observe.closeRequests.size())));
-    QVERIFY(banc.observe.recherches > banc.observe.closeRequests.size());
+
+    // Searches at 0, 200, ..., 1200 ms found the window: requests at 0, 600 and 1200.
+    QCOMPARE(banc.observe.recherches, 8);
+    QCOMPARE(banc.observe.closeRequests.size(), 3);
     // One search as the loop starts, then one each time the dots grow.
     const int points =
         notice.Label1()->text().size() - QStringLiteral("Fermeture Heavy Weather").size();
     QVERIFY2(banc.observe.recherches <= points + 2,
              qPrintable(QStringLiteral("%1 / %2").arg(banc.observe.recherches).arg(points)));
-    QVERIFY(duree.elapsed() >= 1200);
-    QVERIFY(notice.Label1()->text().startsWith(QStringLiteral("Fermeture Heavy Weather.")));
 }
 
 void TestFermeture::lesPointsSAjoutent()
@@ -145,7 +211,7 @@ void TestFermeture::fermerLaFenetrePrincipale()
     QVERIFY(fenetre.isVisible());
     banc.programme->about().show();
     banc.programme->formOption().show();
-    banc.programme->formFermerExe().intervalleDemandes = 10;
+    banc.programme->formFermerExe().intervalleDemandes = 0;
 
     bool noticeAffichee = false, noticeActive = true, principaleVisible = true;
     bool aboutCharge = true, optionsChargees = true;
@@ -170,6 +236,175 @@ void TestFermeture::fermerLaFenetrePrincipale()
     QVERIFY(!banc.programme->formFermerExe().isLoaded());
     QVERIFY(!fenetre.isLoaded());
     QCOMPARE(fin.count(), 1);
+}
+
+void TestFermeture::aucuneFenetreNeSurvit_data()
+{
+    QTest::addColumn<QString>("ouverte");
+    for (const char* f :
+         {"none", "About", "options", "stop dialog", "start-up wait", "installation",
+          "missing-data dialog", "missing-data dialog, Autre Capteur"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+// Whatever is open when the main window closes goes before the closing notice
+// appears, and nothing comes back while Heavy Weather is being closed.
+void TestFermeture::aucuneFenetreNeSurvit()
+{
+    QFETCH(QString, ouverte);
+    BancFermeture banc;
+    Programme& p = *banc.programme;
+    if (ouverte == QLatin1String("start-up wait")) {
+        banc.ecrireValeur("--.-");
+        banc.demarrer();
+        QVERIFY(p.initHeavyW().Timer1()->isActive());
+    } else if (ouverte == QLatin1String("installation")) {
+        banc.premierDemarrage();
+    } else if (ouverte.startsWith(QLatin1String("missing-data dialog"))) {
+        banc.premierDemarrage();
+        p.dialogWeb().show();
+        if (ouverte.endsWith(QLatin1String("Autre Capteur")))
+            p.selectDir().AutreCapteur_Click();
+    } else if (ouverte == QLatin1String("stop dialog")) {
+        banc.dialogueArret();
+    } else {
+        banc.pret("18.2");
+        if (ouverte == QLatin1String("About"))
+            p.about().show();
+        else if (ouverte == QLatin1String("options"))
+            p.formOption().show();
+    }
+    QVERIFY(!banc.visibles().isEmpty());
+    const QPointer<QPushButton> okArret =
+        p.dialogArret().isLoaded() ? p.dialogArret().OKButton() : nullptr;
+    banc.observe.addWindow(QStringLiteral("Heavy Weather"), 3);
+    p.formFermerExe().intervalleDemandes = 0;
+
+    QStringList chargeesALaNotice, visiblesPendant;
+    bool minuteriesArretees = true;
+    banc.observe.auQuandChercher = [&] {
+        if (banc.observe.recherches == 1) {
+            for (Form* f : banc.fenetres())
+                if (f->isLoaded() && f != &p.enregistreur() && f != &p.formFermerExe())
+                    chargeesALaNotice << f->metaObject()->className();
+            minuteriesArretees =
+                !p.enregistreur().Led()->isActive() && !p.enregistreur().timerMesure()->isActive();
+        }
+        visiblesPendant << banc.visibles();
+        if (okArret)
+            okArret->click();
+        toutRappeler(p);
+    };
+    QSignalSpy fin(&p, &Programme::termine);
+    p.enregistreur().requestClose();
+
+    QCOMPARE(chargeesALaNotice, QStringList());
+    QVERIFY(minuteriesArretees);
+    QVERIFY(banc.observe.recherches >= 3);
+    visiblesPendant.removeDuplicates();
+    QCOMPARE(visiblesPendant, QStringList{QStringLiteral("Calorvue ")});
+    QVERIFY(banc.observe.windows.isEmpty());
+    QTRY_VERIFY(p.aucuneFenetreChargee());
+    QCOMPARE(fin.count(), 1);
+    QCOMPARE(banc.visibles(), QStringList());
+    // Whatever is still asked for once the program has ended stays unloaded.
+    toutRappeler(p);
+    QTRY_VERIFY(p.aucuneFenetreChargee());
+    QCOMPARE(banc.visibles(), QStringList());
+    QCOMPARE(fin.count(), 1);
+}
+
+void TestFermeture::cheminsDeFin_data()
+{
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<bool>("webReste");
+    QTest::newRow("main window's title bar") << "main window" << false;
+    QTest::newRow("Annuler, installation") << "installation Annuler" << true;
+    QTest::newRow("installation's title bar") << "installation title bar" << true;
+    QTest::newRow("Annuler, options at first start") << "options Annuler" << false;
+    QTest::newRow("options' title bar at first start") << "options title bar" << false;
+    QTest::newRow("reset") << "reset" << false;
+    QTest::newRow("start-up wait's title bar") << "start-up wait" << false;
+}
+
+// Every way the program ends leaves no window but the missing-data dialog
+// where it may outlive the installation dialog, and then its own close ends the run.
+void TestFermeture::cheminsDeFin()
+{
+    QFETCH(QString, chemin);
+    QFETCH(bool, webReste);
+    BancFermeture banc;
+    Programme& p = *banc.programme;
+    std::function<void()> finir;
+    if (chemin.startsWith(QLatin1String("installation"))) {
+        banc.premierDemarrage();
+        p.dialogWeb().show();
+        if (chemin.endsWith(QLatin1String("Annuler")))
+            finir = [&p] { p.selectDir().CommandAnnuler()->click(); };
+        else
+            finir = [&p] { p.selectDir().requestClose(); };
+    } else if (chemin.startsWith(QLatin1String("options"))) {
+        banc.premierDemarrage();
+        p.dialogWeb().show();
+        p.selectDir().unload();
+        p.enregistreur().ini();
+        QVERIFY(p.formOption().isVisible());
+        QVERIFY(!p.enregistreur().isVisible());
+        p.formOption().menabout_Click();
+        if (chemin.endsWith(QLatin1String("Annuler")))
+            finir = [&p] { p.formOption().CommandAnnuler()->click(); };
+        else
+            finir = [&p] { p.formOption().requestClose(); };
+    } else if (chemin == QLatin1String("reset")) {
+        banc.pret("18.2");
+        p.formOption().show();
+        p.formOption().menabout_Click();
+        p.formOption().CheckRaz()->setChecked(true);
+        finir = [&p] { p.formOption().CommandOK()->click(); };
+    } else if (chemin == QLatin1String("start-up wait")) {
+        banc.ecrireValeur("--.-");
+        banc.demarrer();
+        p.about().show();
+        finir = [&p] { p.initHeavyW().requestClose(); };
+    } else {
+        banc.pret("18.2");
+        p.about().show();
+        p.formOption().show();
+        finir = [&p] { p.enregistreur().requestClose(); };
+    }
+    banc.observe.addWindow(QStringLiteral("Heavy Weather"), 3);
+    p.formFermerExe().intervalleDemandes = 0;
+
+    QStringList visiblesPendant;
+    bool webUtilisable = false;
+    banc.observe.auQuandChercher = [&] {
+        visiblesPendant << banc.visibles();
+        webUtilisable = p.dialogWeb().isVisible() && p.dialogWeb().isEnabled();
+        toutRappeler(p);
+    };
+    QSignalSpy fin(&p, &Programme::termine);
+    finir();
+
+    QVERIFY(banc.observe.recherches >= 3);
+    visiblesPendant.removeDuplicates();
+    QStringList attendus{QStringLiteral("Calorvue ")};
+    if (webReste)
+        attendus << QStringLiteral("Calorvue");
+    visiblesPendant.sort();
+    attendus.sort();
+    QCOMPARE(visiblesPendant, attendus);
+    QCOMPARE(webUtilisable, webReste);
+    QVERIFY(banc.observe.windows.isEmpty());
+    QVERIFY(!p.enregistreur().isLoaded());
+    if (webReste) {
+        QTRY_VERIFY(!p.aucuneFenetreChargee() && p.dialogWeb().isVisible());
+        QCOMPARE(fin.count(), 0);
+        QVERIFY(p.dialogWeb().Command1()->isEnabled());
+        QTest::mouseClick(p.dialogWeb().Command1(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(p.aucuneFenetreChargee());
+    QCOMPARE(fin.count(), 1);
+    QCOMPARE(banc.visibles(), QStringList());
 }
 
 QTEST_MAIN(TestFermeture)

@@ -409,6 +409,7 @@ void TestOptions::okEcritPuisApplique()
     FormOption& options = ouvrirSansCapteur(banc);
     Enregistreur& fenetre = banc.programme->enregistreur();
     QVERIFY(banc.systeme.launches.isEmpty());
+    banc.ecrireValeur("--.-", section);
 
     (choix == QLatin1String("Temp.OUT") ? options.Temp_OUT() : options.Temp_IN())->click();
     QCOMPARE(fenetre.libelleCapteur, QString());
@@ -429,6 +430,7 @@ void TestOptions::okEcritureImpossibleDitPourquoiEtApplique()
     Banc banc;
     FormOption& options = ouvrirSansCapteur(banc);
     QVERIFY(QDir(banc.dossierProgramme).removeRecursively());
+    banc.ecrireValeur("--.-");
 
     options.Temp_OUT()->click();
     options.CommandOK()->click();
