@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <exception>
+#include <filesystem>
+#endif
+
 namespace {
 
 // Only this much of a file is looked at; what lies beyond is treated as absent.
@@ -18,11 +23,25 @@ struct FermeFichier
     void operator()(std::FILE* fichier) const { std::fclose(fichier); }
 };
 
+std::FILE* ouvre(const char* nom)
+{
+#ifdef _WIN32
+    try {
+        const std::filesystem::path chemin(std::u8string(reinterpret_cast<const char8_t*>(nom)));
+        return _wfopen(chemin.c_str(), L"rb");
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+#else
+    return std::fopen(nom, "rb");
+#endif
+}
+
 // The file's bytes up to the size limit, with a line cut by the limit left
 // out. Empty when the file cannot be opened or read.
 std::string lisFichier(const char* nom)
 {
-    std::unique_ptr<std::FILE, FermeFichier> fichier(std::fopen(nom, "rb"));
+    std::unique_ptr<std::FILE, FermeFichier> fichier(ouvre(nom));
     if (!fichier)
         return {};
     std::setvbuf(fichier.get(), nullptr, _IONBF, 0);

@@ -16,7 +16,9 @@
 // and an empty buffer. LF, CR LF and CR end lines; a UTF-8 byte-order mark is
 // skipped. Only the first 4 MiB of a file are read (a line cut there is
 // dropped). A null section or key gives `defaultValue`; a null default is the
-// empty text.
+// empty text. On Windows `fileName` is UTF-8 and the file is opened through
+// the wide-character call, so that any folder name works; elsewhere it is the
+// name's bytes.
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                        const char* defaultValue, char* buffer, std::uint32_t size,
                                        const char* fileName);
