@@ -99,8 +99,8 @@ QString systemErrorText(unsigned long code)
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    QString text = length > 0 ? QString::fromWCharArray(buffer, static_cast<qsizetype>(length))
-                              : QString();
+    QString text =
+        length > 0 ? QString::fromWCharArray(buffer, static_cast<qsizetype>(length)) : QString();
     LocalFree(buffer);
     text = text.trimmed();
     if (text.isEmpty())
@@ -140,8 +140,8 @@ QList<Drive> WindowsPlatform::drives() const
         // A network drive whose server is gone would keep the list waiting.
         if (type != DRIVE_REMOTE) {
             wchar_t label[MAX_PATH + 1] = {};
-            if (GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr,
-                                      nullptr, 0))
+            if (GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr,
+                                      0))
                 drive.label = QString::fromWCharArray(label);
             else
                 drive.ready = GetLastError() != ERROR_NOT_READY;

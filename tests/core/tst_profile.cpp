@@ -67,10 +67,10 @@ TEST_P(ReglesIni, donneLaValeurAttendue)
     EXPECT_EQ(r.compte, cas.attendu.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Recherche, ReglesIni,
-    ::testing::ValuesIn(casIni()),
-    [](const ::testing::TestParamInfo<CasIni>& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Recherche, ReglesIni, ::testing::ValuesIn(casIni()),
+                         [](const ::testing::TestParamInfo<CasIni>& info) {
+                             return std::string(info.param.nom);
+                         });
 
 struct CasTaille
 {

@@ -17,10 +17,7 @@ class StorePlatform : public platform::FakePlatform
 {
 public:
     explicit StorePlatform(platform::VirtualStore store) : m_store(std::move(store)) {}
-    QString dataFileToRead(const QString& path) const override
-    {
-        return m_store.fileToRead(path);
-    }
+    QString dataFileToRead(const QString& path) const override { return m_store.fileToRead(path); }
 
 private:
     platform::VirtualStore m_store;
@@ -33,8 +30,7 @@ bool writeFile(const QString& path, const QByteArray& content, int secondsAfterR
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.flush())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
         return false;
     return file.setFileTime(Reference.addSecs(secondsAfterReference),
                             QFileDevice::FileModificationTime);
@@ -72,9 +68,9 @@ void TestVirtualStore::twinOf_data()
     QTest::newRow("program files (x86), native separators")
         << local << windows << QStringLiteral("C:\\Program Files (x86)\\Heavy Weather\\currdat.lst")
         << store + QStringLiteral("/Program Files (x86)/Heavy Weather/currdat.lst");
-    QTest::newRow("program files") << local << windows
-                                   << QStringLiteral("C:/Program Files/Heavy Weather/currdat.lst")
-                                   << store + QStringLiteral("/Program Files/Heavy Weather/currdat.lst");
+    QTest::newRow("program files")
+        << local << windows << QStringLiteral("C:/Program Files/Heavy Weather/currdat.lst")
+        << store + QStringLiteral("/Program Files/Heavy Weather/currdat.lst");
     QTest::newRow("letter case ignored")
         << local << windows << QStringLiteral("c:/PROGRAM files (X86)/heavy weather/currdat.lst")
         << store + QStringLiteral("/PROGRAM files (X86)/heavy weather/currdat.lst");
@@ -155,8 +151,8 @@ void TestVirtualStore::readerTakesTheNewerCopy()
     globals.CheminHeavyWeather = programFiles + QStringLiteral("/Heavy Weather");
     globals.SectionCapteur = QStringLiteral("outdoor_temperature");
     const QString real = globals.CheminHeavyWeather + QStringLiteral("/currdat.lst");
-    const QString twin = m_root.filePath(
-        QStringLiteral("Local/VirtualStore") + QDir::cleanPath(real).section(QLatin1Char(':'), -1));
+    const QString twin = m_root.filePath(QStringLiteral("Local/VirtualStore") +
+                                         QDir::cleanPath(real).section(QLatin1Char(':'), -1));
 
     QVERIFY(writeFile(real, "[outdoor_temperature]\r\ndeg_C=\"10.0\"\r\n", 0));
     QVERIFY(writeFile(twin, "[outdoor_temperature]\r\ndeg_C=\"21.4\"\r\n", 60));
