@@ -159,10 +159,12 @@ QString WindowsPlatform::dataFileToRead(const QString& path) const
 LaunchResult WindowsPlatform::launchFromFolder(const QString& folder, const QString& fileName)
 {
     const QString nativeFolder = QDir::toNativeSeparators(folder);
-    if (folder.isEmpty() || !SetCurrentDirectoryW(wide(nativeFolder)))
+    if (folder.isEmpty() || !SetCurrentDirectoryW(wide(nativeFolder))) {
+        const DWORD error = folder.isEmpty() ? DWORD(ERROR_PATH_NOT_FOUND) : GetLastError();
         return failure(QStringLiteral("Impossible d'ouvrir le dossier de Heavy Weather :\n%1"
                                       "\n\nWindows indique : %2")
-                           .arg(nativeFolder, systemErrorText(GetLastError())));
+                           .arg(nativeFolder, systemErrorText(error)));
+    }
 
     const QString here = QDir::toNativeSeparators(QDir::currentPath());
     const QString program = QDir::toNativeSeparators(QDir(here).absoluteFilePath(fileName));
@@ -173,10 +175,12 @@ LaunchResult WindowsPlatform::launchFromFolder(const QString& folder, const QStr
     startup.wShowWindow = SW_SHOWMINNOACTIVE;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(wide(program), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        wide(here), &startup, &process))
+                        wide(here), &startup, &process)) {
+        const DWORD error = GetLastError();
         return failure(QStringLiteral("Impossible de lancer « %1 » depuis le dossier :\n%2"
                                       "\n\nWindows indique : %3")
-                           .arg(fileName, here, systemErrorText(GetLastError())));
+                           .arg(fileName, here, systemErrorText(error)));
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return {true, {}};
