@@ -9,8 +9,17 @@
 
 namespace platform {
 
-// Identifies a top-level window of another program; 0 means "none".
-using WindowHandle = quint32;
+// Identifies a top-level window of another program; 0 means "none". Wide
+// enough for an X11 window id and for a Windows window handle.
+using WindowHandle = quintptr;
+
+struct Drive
+{
+    QString name;    // what the user picks: "/", "c:", a mount point...
+    QString root;    // the folder it stands for, with "/" separators
+    QString label;   // shown in brackets after the name when not empty
+    bool ready = true; // false for a drive with no medium (an empty card reader)
+};
 
 struct LaunchResult
 {
@@ -32,6 +41,11 @@ public:
     virtual bool ordinaryFileExists(const QString& path) const = 0;
     virtual QString currentFolder() const = 0;
     virtual bool setCurrentFolder(const QString& folder) = 0;
+    // The drives the installation dialog offers, in the order shown.
+    virtual QList<Drive> drives() const { return {}; }
+    // The copy of the data file `path` that holds the program's latest
+    // writes: `path` itself, unless the system keeps them elsewhere for it.
+    virtual QString dataFileToRead(const QString& path) const { return path; }
 
     // Makes `folder` the current folder and starts the program file named
     // `fileName` in it (letter case ignored), its window minimised where the

@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <exception>
+#include <filesystem>
+#endif
+
 namespace {
 
 // Only this much of a file is looked at; what lies beyond is treated as absent.
@@ -18,11 +23,25 @@ struct FermeFichier
     void operator()(std::FILE* fichier) const { std::fclose(fichier); }
 };
 
+std::FILE* ouvre(const char* nom)
+{
+#ifdef _WIN32
+    try {
+        const std::filesystem::path chemin(std::u8string(reinterpret_cast<const char8_t*>(nom)));
+        return _wfopen(chemin.c_str(), L"rb");
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+#else
+    return std::fopen(nom, "rb");
+#endif
+}
+
 // The file's bytes up to the size limit, with a line cut by the limit left
 // out. Empty when the file cannot be opened or read.
 std::string lisFichier(const char* nom)
 {
-    std::unique_ptr<std::FILE, FermeFichier> fichier(std::fopen(nom, "rb"));
+    std::unique_ptr<std::FILE, FermeFichier> fichier(ouvre(nom));
     if (!fichier)
         return {};
     std::setvbuf(fichier.get(), nullptr, _IONBF, 0);
@@ -72,18 +91,23 @@ char minuscule(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Names compare without regard to ASCII letter case and surrounding blanks;
-// an empty name matches nothing.
-bool memeNom(std::string_view lu, std::string_view cherche)
+// Names compare without regard to ASCII letter case and surrounding blanks.
+bool memeTexte(std::string_view lu, std::string_view cherche)
 {
     lu = sansBlancs(lu);
     cherche = sansBlancs(cherche);
-    if (cherche.empty() || lu.size() != cherche.size())
+    if (lu.size() != cherche.size())
         return false;
     for (std::size_t i = 0; i < lu.size(); ++i)
         if (minuscule(lu[i]) != minuscule(cherche[i]))
             return false;
     return true;
+}
+
+// An empty section name matches nothing.
+bool memeSection(std::string_view lu, std::string_view cherche)
+{
+    return !sansBlancs(cherche).empty() && memeTexte(lu, cherche);
 }
 
 // The next line of `texte` from `pos`, without its end (LF, CR LF or CR).
@@ -117,11 +141,12 @@ std::string_view valeurNette(std::string_view brute)
 }
 
 // Only the first section named `section` is searched, and its first line
-// whose key is `key` gives the value. A line whose first non-blank
-// character is '[' opens a section named by the text up to ']' (or the line
-// end); other lines are key lines when they hold '=', the key being the text
-// before the first '='. Nothing else is special: ';' lines are comments only
-// because their key never matches.
+// whose key is `key` gives the value. A line whose first non-blank character
+// is '[' and that holds ']' opens a section named by the text between '[' and
+// the last ']'; other lines are key lines, the key being the text before the
+// first '=', or the whole line when it holds no '=' (a key without value,
+// which gives the default). Nothing else is special: ';' lines are comments
+// only because their key never matches.
 std::optional<std::string_view> chercheValeur(std::string_view texte, const char* section,
                                               const char* key)
 {
@@ -136,20 +161,22 @@ std::optional<std::string_view> chercheValeur(std::string_view texte, const char
         while (!debut.empty() && estBlanc(debut.front()))
             debut.remove_prefix(1);
 
-        if (!debut.empty() && debut.front() == '[') {
+        const std::size_t crochet = debut.rfind(']');
+        if (!debut.empty() && debut.front() == '[' && crochet != std::string_view::npos) {
             if (dansSection)
                 return std::nullopt;
-            std::string_view nom = debut.substr(1);
-            nom = nom.substr(0, nom.find(']'));
-            dansSection = memeNom(nom, section);
+            dansSection = memeSection(debut.substr(1, crochet - 1), section);
             continue;
         }
         if (!dansSection)
             continue;
         const std::size_t egal = ligne.find('=');
-        if (egal == std::string_view::npos)
+        if (egal == std::string_view::npos) {
+            if (!sansBlancs(ligne).empty() && memeTexte(ligne, key))
+                return std::nullopt;
             continue;
-        if (memeNom(ligne.substr(0, egal), key))
+        }
+        if (memeTexte(ligne.substr(0, egal), key))
             return valeurNette(ligne.substr(egal + 1));
     }
     return std::nullopt;

@@ -9,14 +9,19 @@
 // characters copied. A missing file, section or key gives `defaultValue`.
 //
 // Section and key names match without regard to ASCII letter case and to the
-// blanks around them; an empty name matches nothing. Only the first section of
-// a name is searched, and its first line with the key wins. The value loses
+// blanks around them; an empty section name matches nothing, an empty key the
+// lines with only blanks before '='. A section name ends at the line's last
+// ']'; a '[' line without ']' opens no section.
+// Only the first section of a name is searched, and its first line with the
+// key wins; a line holding the key without '=' gives the default. The value loses
 // its surrounding blanks and one pair of matching enclosing quotes (" or ');
 // it has no inline comments and ends at a NUL byte. An empty value gives 0
 // and an empty buffer. LF, CR LF and CR end lines; a UTF-8 byte-order mark is
 // skipped. Only the first 4 MiB of a file are read (a line cut there is
 // dropped). A null section or key gives `defaultValue`; a null default is the
-// empty text.
+// empty text. On Windows `fileName` is UTF-8 and the file is opened through
+// the wide-character call, so that any folder name works; elsewhere it is the
+// name's bytes.
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                        const char* defaultValue, char* buffer, std::uint32_t size,
                                        const char* fileName);
