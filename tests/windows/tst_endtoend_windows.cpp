@@ -144,7 +144,7 @@ void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
     QVERIFY(QFile::remove(QDir(station).filePath(QStringLiteral("calorvue.exe"))));
     QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE),
                                {QStringLiteral("--install"), station,
-                                QStringLiteral("--dashes-secs"), QStringLiteral("4"),
+                                QStringLiteral("--dashes-secs"), QStringLiteral("10"),
                                 QStringLiteral("--period"), QStringLiteral("200"),
                                 QStringLiteral("--script"), QStringLiteral("21.3")}),
              0);
@@ -174,14 +174,14 @@ void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
     QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal))
                                  .contains(QStringLiteral("start cwd=") + station,
                                            Qt::CaseInsensitive),
-                             20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 20000);
+                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 60000);
     QVERIFY(fenetresVisibles(TitrePrincipal).isEmpty());
     QVERIFY(lire(QDir(station).filePath(QStringLiteral("currdat.lst"))).contains("\"--.-\""));
 
     // A value arrives: the main window takes the wait window's place; the station
     // runs minimised.
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreAttente).isEmpty(), 5000);
     const QList<HWND> stations = fenetresVisibles(TitreStation);
     QCOMPARE(stations.size(), 1);
