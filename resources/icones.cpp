@@ -50,7 +50,9 @@ void dessinerProgramme(QPainter& p)
         p.drawLine(QPointF(37, y + 0.5), QPointF(38.5, y + 0.5));
 }
 
-QPixmap programme(int cote)
+} // namespace
+
+QPixmap imageProgramme(int cote)
 {
     QPixmap image(cote, cote);
     image.fill(Qt::transparent);
@@ -61,13 +63,11 @@ QPixmap programme(int cote)
     return image;
 }
 
-} // namespace
-
 QIcon iconeProgramme()
 {
     QIcon icone;
     for (int cote : {16, 24, 32, 48})
-        icone.addPixmap(programme(cote));
+        icone.addPixmap(imageProgramme(cote));
     return icone;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Calorvue with warnings as errors and runs every test, the ones that
-# need an X server (Xvfb) included; then runs them again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes the file parsers
-# for a short while. Any sanitizer report fails the run.
+# need an X server (Xvfb) included; then builds it for Windows and runs the
+# Windows tests under Wine (scripts/test-windows.sh); then runs the Linux tests
+# again built with AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes
+# the file parsers for a short while. Any sanitizer report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-tests"
@@ -12,6 +13,8 @@ asan="$root/build-asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALORVUE_WERROR=ON >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600)
+
+"$root/scripts/test-windows.sh"
 
 # Sanitized tree. The programs the end-to-end tests start are built here too
 # and inherit the options below. Reports go to files, so that one written by

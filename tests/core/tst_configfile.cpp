@@ -239,6 +239,9 @@ TEST_F(Config, fichierIllisibleViderLesVariables)
     }
 }
 
+#ifdef Q_OS_UNIX
+// POSIX permissions; a read-only attribute on Windows stops neither reading a
+// file nor writing into a folder.
 TEST_F(Config, fichierSansDroitDeLecture)
 {
     if (estRoot())
@@ -252,6 +255,7 @@ TEST_F(Config, fichierSansDroitDeLecture)
     EXPECT_TRUE(g.SectionCapteur.isEmpty());
     EXPECT_TRUE(erreur.startsWith(QStringLiteral("Le fichier de configuration est illisible")));
 }
+#endif
 
 TEST_F(Config, octetsQuelconquesNePlantentPas)
 {
@@ -304,6 +308,7 @@ TEST_F(Config, ecritureImpossibleDansUnDossierAbsent)
     }
 }
 
+#ifdef Q_OS_UNIX
 TEST_F(Config, ecritureImpossibleDansUnDossierEnLectureSeule)
 {
     if (estRoot())
@@ -318,6 +323,7 @@ TEST_F(Config, ecritureImpossibleDansUnDossierEnLectureSeule)
     verifieEchecDEcriture(dossier.path(), erreur, ok);
     EXPECT_EQ(contenu(), precedent);
 }
+#endif
 
 #ifdef Q_OS_UNIX
 // A file-size limit makes every write fail as a full disk would, even for the

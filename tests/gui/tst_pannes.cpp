@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -94,7 +96,10 @@ void TestPannes::pannePendantLEnregistrement_data()
     QTest::newRow("file deleted") << Panne::Supprime;
     QTest::newRow("file truncated to zero") << Panne::Vide;
     QTest::newRow("file replaced by a folder") << Panne::Dossier;
+#ifdef Q_OS_UNIX
+    // POSIX permissions: a read-only attribute on Windows does not stop reading.
     QTest::newRow("file unreadable") << Panne::Illisible;
+#endif
     QTest::newRow("half written: value line cut after the quote") << Panne::CoupeApresGuillemet;
     QTest::newRow("half written: key cut") << Panne::CoupeAvantLaCle;
     QTest::newRow("half written: section without the key") << Panne::SectionSansCle;
@@ -104,8 +109,10 @@ void TestPannes::pannePendantLEnregistrement_data()
 void TestPannes::pannePendantLEnregistrement()
 {
     QFETCH(Panne, panne);
+#ifdef Q_OS_UNIX
     if (panne == Panne::Illisible && ::geteuid() == 0)
         QSKIP("permissions do not stop the superuser; the folder row covers an unreadable file");
+#endif
     Banc banc;
     banc.systeme.separator = u',';
     Enregistreur& f = banc.pret("21.0");
