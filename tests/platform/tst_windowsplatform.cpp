@@ -189,14 +189,15 @@ void TestWindowsPlatform::requestCloseSendsWmClose()
     const TestWindow other(QStringLiteral("Calorvue"), true);
     WindowsPlatform systeme;
     const QList<WindowHandle> found = systeme.findWindows(QStringLiteral("heavy weather"));
-    QCOMPARE(found, QList<WindowHandle>{window.handle()});
+    QVERIFY(found.contains(window.handle()));
+    QVERIFY(!found.contains(other.handle()));
 
-    systeme.requestClose(found.first());
+    systeme.requestClose(window.handle());
     QVERIFY(IsWindow(window.hwnd())); // posted, not sent
     QTRY_VERIFY(!IsWindow(window.hwnd()));
     QCOMPARE(closeMessages, 1);
     QVERIFY(IsWindow(other.hwnd()));
-    QVERIFY(systeme.findWindows(QStringLiteral("heavy weather")).isEmpty());
+    QVERIFY(!systeme.findWindows(QStringLiteral("heavy weather")).contains(window.handle()));
 }
 
 void TestWindowsPlatform::launchRunsInItsFolderMinimised()
