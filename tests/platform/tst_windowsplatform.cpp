@@ -16,6 +16,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <memory>
 
 using platform::WindowHandle;
 using platform::WindowsPlatform;
@@ -129,18 +130,23 @@ private:
     void closeHelpers();
 
     QString m_startFolder;
+    // Removed once the helpers are gone and the current folder is back.
+    std::unique_ptr<QTemporaryDir> m_root;
 };
 
 void TestWindowsPlatform::init()
 {
     m_startFolder = QDir::currentPath();
     closeMessages = 0;
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
 }
 
 void TestWindowsPlatform::cleanup()
 {
     closeHelpers();
     QDir::setCurrent(m_startFolder);
+    m_root.reset();
 }
 
 // Helpers started by a test end before the next one starts.
@@ -202,9 +208,7 @@ void TestWindowsPlatform::requestCloseSendsWmClose()
 
 void TestWindowsPlatform::launchRunsInItsFolderMinimised()
 {
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const QString folder = root.filePath(QStringLiteral("Météo Ωμέγα/Heavy Weather"));
+    const QString folder = m_root->filePath(QStringLiteral("Météo Ωμέγα/Heavy Weather"));
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QFile::copy(helperProgram(), folder + QStringLiteral("/heavy weather.exe")));
 
@@ -229,8 +233,7 @@ void TestWindowsPlatform::launchRunsInItsFolderMinimised()
 
 void TestWindowsPlatform::minimisesAWindowThatShowsItself()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    const QTemporaryDir& folder = *m_root;
     QVERIFY(QFile::copy(helperProgram(), folder.filePath(QStringLiteral("heavy weather.exe"))));
     QFile marker(folder.filePath(QStringLiteral("se-montre")));
     QVERIFY(marker.open(QIODevice::WriteOnly));
@@ -273,9 +276,7 @@ void TestWindowsPlatform::failedLaunchSaysWhy()
     QFETCH(QString, start);
     QFETCH(int, error);
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QString folder = root.filePath(QStringLiteral("Météo"));
+    QString folder = m_root->filePath(QStringLiteral("Météo"));
     if (folderExists)
         QVERIFY(QDir().mkpath(folder));
     folder = QDir::toNativeSeparators(folder);
