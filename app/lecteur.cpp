@@ -178,10 +178,26 @@ std::optional<double> nombreEnTete(std::string_view texte)
     return valeur;
 }
 
-Lecture LireCapteur(Globals& globals)
+namespace {
+
+QString cheminDonnees(const Globals& globals)
 {
-    const QByteArray chemin = QFile::encodeName(
-        platform::joinPath(globals.CheminHeavyWeather, QStringLiteral("currdat.lst")));
+    return platform::joinPath(globals.CheminHeavyWeather, QStringLiteral("currdat.lst"));
+}
+
+// The file name as the INI look-up takes it.
+QByteArray nomPourProfil(const QString& chemin)
+{
+#ifdef Q_OS_WIN
+    return chemin.toUtf8();
+#else
+    return QFile::encodeName(chemin);
+#endif
+}
+
+Lecture lisFichier(Globals& globals, const QString& fichier)
+{
+    const QByteArray chemin = nomPourProfil(fichier);
     const QByteArray section = globals.SectionCapteur.toLocal8Bit();
 
     constexpr std::uint32_t taille = 200;
@@ -202,4 +218,16 @@ Lecture LireCapteur(Globals& globals)
         lecture.manquante = false;
     }
     return lecture;
+}
+
+} // namespace
+
+Lecture LireCapteur(Globals& globals)
+{
+    return lisFichier(globals, cheminDonnees(globals));
+}
+
+Lecture LireCapteur(Globals& globals, const platform::Platform& systeme)
+{
+    return lisFichier(globals, systeme.dataFileToRead(cheminDonnees(globals)));
 }

@@ -12,12 +12,19 @@ struct Lecture
     bool manquante = true; // the value text had no leading number, or one beyond a double
 };
 
+namespace platform {
+class Platform;
+}
+
 // Reads key "deg_C" of section SectionCapteur from CheminHeavyWeather's
 // currdat.lst, afresh, and stores the first 4 characters of the value text
 // in LectureCapteur (a shorter text is followed by a NUL and the remaining
 // positions keep their previous characters). The number comes from the whole
 // value text.
 Lecture LireCapteur(Globals& globals);
+// The same, from the copy of currdat.lst that `systeme` says holds Heavy
+// Weather's latest writes.
+Lecture LireCapteur(Globals& globals, const platform::Platform& systeme);
 
 // The leading number of a text: blanks, tabs and line feeds skipped anywhere,
 // optional sign, digits, point and fraction, E or D exponent, &H and &O

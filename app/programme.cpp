@@ -104,7 +104,7 @@ void Programme::demarrer()
 
 Lecture Programme::LireCapteur()
 {
-    const Lecture lecture = ::LireCapteur(globals);
+    const Lecture lecture = ::LireCapteur(globals, platform);
     m_enregistreur->setValeurCapteur(lecture.valeur, lecture.manquante);
     return lecture;
 }

@@ -37,6 +37,18 @@ bool fichierOrdinaire(const platform::Platform& systeme, const QString& dossier,
     return false;
 }
 
+// currdat.lst in `dossier`, or where the system keeps Heavy Weather's writes
+// to it.
+bool fichierDonnees(const platform::Platform& systeme, const QString& dossier)
+{
+    const QString nom = QStringLiteral("currdat.lst");
+    if (fichierOrdinaire(systeme, dossier, nom))
+        return true;
+    const QString chemin = platform::joinPath(dossier, nom);
+    const QString copie = systeme.dataFileToRead(chemin);
+    return copie != chemin && systeme.ordinaryFileExists(copie);
+}
+
 // The configuration file stores the folder between double quotes, one field
 // per line, without escaping.
 bool enregistrable(const QString& dossier)
@@ -189,8 +201,7 @@ void SelectDir::Dir1_Change()
     if (lecteur >= 0)
         m_dossierParLecteur.insert(k.Drive1->lecteurs()[lecteur].root, dossier);
 
-    const bool donnees =
-        fichierOrdinaire(m_programme.platform, dossier, QStringLiteral("currdat.lst"));
+    const bool donnees = fichierDonnees(m_programme.platform, dossier);
     const bool heavyWeather =
         fichierOrdinaire(m_programme.platform, dossier, QStringLiteral("heavy weather.exe"));
     if (donnees && heavyWeather && enregistrable(dossier)) {

@@ -11,8 +11,9 @@
 
 namespace platform {
 
-// Identifies a top-level window of another program; 0 means "none".
-using WindowHandle = quint32;
+// Identifies a top-level window of another program; 0 means "none". Wide
+// enough for an X11 window id and for a Windows window handle.
+using WindowHandle = quintptr;
 
 // A drive of the installation dialog's drive list.
 struct Drive
@@ -57,6 +58,9 @@ public:
     virtual QStringList dataFolders() const = 0;
     // Where the helper programs installed with this one lie; empty when none are.
     virtual QString helperFolder() const = 0;
+    // The copy of the data file `path` that holds the program's latest
+    // writes: `path` itself, unless the system keeps them elsewhere for it.
+    virtual QString dataFileToRead(const QString& path) const { return path; }
 
     // Makes `folder` the current folder and starts the program file named
     // `fileName` in it (letter case ignored), its window minimised where the

@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <exception>
+#include <filesystem>
+#endif
+
 namespace {
 
 // Only this much of a file is looked at; what lies beyond is treated as absent.
@@ -18,11 +23,25 @@ struct FermeFichier
     void operator()(std::FILE* fichier) const { std::fclose(fichier); }
 };
 
+std::FILE* ouvre(const char* nom)
+{
+#ifdef _WIN32
+    try {
+        const std::filesystem::path chemin(std::u8string(reinterpret_cast<const char8_t*>(nom)));
+        return _wfopen(chemin.c_str(), L"rb");
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+#else
+    return std::fopen(nom, "rb");
+#endif
+}
+
 // The file's bytes up to the size limit, with a line cut by the limit left
 // out. Empty when the file cannot be opened or read.
 std::string lisFichier(const char* nom)
 {
-    std::unique_ptr<std::FILE, FermeFichier> fichier(std::fopen(nom, "rb"));
+    std::unique_ptr<std::FILE, FermeFichier> fichier(ouvre(nom));
     if (!fichier)
         return {};
     std::setvbuf(fichier.get(), nullptr, _IONBF, 0);
@@ -133,10 +152,11 @@ std::string_view defautNet(std::string_view defaut)
 // whose key is `key` gives the value. The lines before the first section
 // belong to a section whose name is empty. A line whose first non-blank
 // character is '[' and that holds a ']' opens a section named by the text
-// between them; a '[' without ']' opens nothing and the line is read as any
-// other. Other lines are key lines when they hold '=', the key being the text
-// before the first '=' (it may be empty). Nothing else is special: ';' lines
-// are comments only because their key never matches.
+// between '[' and the last ']'; a '[' without ']' opens nothing and the line
+// is read as any other. Other lines are key lines, the key being the text
+// before the first '=' (it may be empty), or the whole line when it holds no
+// '=' (a key without value, which gives the default). Nothing else is
+// special: ';' lines are comments only because their key never matches.
 std::optional<std::string_view> chercheValeur(std::string_view texte, const char* section,
                                               const char* key)
 {
@@ -154,7 +174,7 @@ std::optional<std::string_view> chercheValeur(std::string_view texte, const char
             debut.remove_prefix(1);
 
         if (!debut.empty() && debut.front() == '[') {
-            const std::size_t fin = debut.find(']');
+            const std::size_t fin = debut.rfind(']');
             if (fin != std::string_view::npos) {
                 if (dansSection)
                     return std::nullopt;
@@ -165,8 +185,11 @@ std::optional<std::string_view> chercheValeur(std::string_view texte, const char
         if (!dansSection)
             continue;
         const std::size_t egal = ligne.find('=');
-        if (egal == std::string_view::npos)
+        if (egal == std::string_view::npos) {
+            if (!sansBlancs(ligne).empty() && memeNom(ligne, cleCherchee))
+                return std::nullopt;
             continue;
+        }
         if (memeNom(ligne.substr(0, egal), cleCherchee))
             return valeurNette(ligne.substr(egal + 1));
     }

@@ -20,7 +20,7 @@ for arg in "$@"; do
         packages+=("${paquet[@]}") ;;
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-            dpkg-dev xz-utils wine wine64 xvfb xauth openbox x11-utils xdotool) ;;
+            dpkg-dev xz-utils wine wine64 nsis xvfb xauth openbox x11-utils xdotool) ;;
     esac
 done
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Calorvue with warnings as errors and runs every test, the ones that
-# need an X server (Xvfb) included; then runs them again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes the file parsers
-# for a short while. Any sanitizer report fails the run. The Debian package is
-# built, installed and removed in between.
+# need an X server (Xvfb) included; the Debian package is built, installed and
+# removed again; then Calorvue is built for Windows and its tests run under Wine
+# (scripts/test-windows.sh); then the Linux tests run again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the file parsers are
+# fuzzed for a short while. Any sanitizer report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-tests"
@@ -17,6 +18,8 @@ cmake --build "$build"
 # The Debian package: built, validated, installed and removed again.
 deb=$("$root/scripts/paquet.sh" | tail -n 1)
 "$root/tests/paquet/verifier.sh" "$deb"
+
+"$root/scripts/test-windows.sh"
 
 # Sanitized tree. The programs the end-to-end tests start are built here too
 # and inherit the options below. Reports go to files, so that one written by

@@ -2,6 +2,7 @@
 
 #include "platform/qtplatform.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace platform {
@@ -58,6 +59,12 @@ public:
     bool openUrl(const QUrl& url) override;
     void beep() override { ++beeps; }
 
+    // The copy named in dataFileCopies, else `path` itself.
+    QString dataFileToRead(const QString& path) const override
+    {
+        return dataFileCopies.value(path, path);
+    }
+
     QString shortDateFormat() const override { return dateFormat; }
     QChar decimalSeparator() const override { return separator; }
 
@@ -81,6 +88,8 @@ public:
     QString dateFormat = QStringLiteral("dd/MM/yyyy");
     QChar separator = u',';
     QList<Window> windows;
+    // Data file -> the copy the system keeps its program's writes in.
+    QHash<QString, QString> dataFileCopies;
 
     // Records.
     QList<Launch> launches;

@@ -240,6 +240,9 @@ TEST_F(Config, fichierIllisibleViderLesVariables)
     }
 }
 
+#ifdef Q_OS_UNIX
+// POSIX permissions; a read-only attribute on Windows stops neither reading a
+// file nor writing into a folder.
 TEST_F(Config, fichierSansDroitDeLecture)
 {
     ecrisBrut("\"x\",\"/opt/hw\"\r\n\"y\"\r\n\"s\"\r\n");
@@ -256,6 +259,7 @@ TEST_F(Config, fichierSansDroitDeLecture)
     EXPECT_TRUE(g.SectionCapteur.isEmpty());
     EXPECT_TRUE(erreur.startsWith(QStringLiteral("Le fichier de configuration est illisible")));
 }
+#endif
 
 TEST_F(Config, octetsQuelconquesNePlantentPas)
 {
@@ -308,6 +312,7 @@ TEST_F(Config, ecritureImpossibleDansUnDossierAbsent)
     }
 }
 
+#ifdef Q_OS_UNIX
 TEST_F(Config, ecritureImpossibleDansUnDossierEnLectureSeule)
 {
     ecrisBrut(precedent);
@@ -323,6 +328,7 @@ TEST_F(Config, ecritureImpossibleDansUnDossierEnLectureSeule)
     verifieEchecDEcriture(dossier.path(), erreur, ok);
     EXPECT_EQ(contenu(), precedent);
 }
+#endif
 
 #ifdef Q_OS_UNIX
 // A file-size limit makes every write fail as a full disk would, even for the

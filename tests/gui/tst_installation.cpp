@@ -102,6 +102,7 @@ private slots:
     void controlesDeLInstallation();
     void dossierChoisi_data();
     void dossierChoisi();
+    void donneesDansLaCopieDuSysteme();
     void quitterLeBonDossierGardeLaConfiguration();
     void okPasseLaMainAIni();
     void dossierRefuse_data();
@@ -208,6 +209,38 @@ void TestInstallation::dossierChoisi()
     QCOMPARE(banc.dialogueWeb().isVisible(), dialogueWeb);
     QCOMPARE(banc.systeme.beeps, dialogueWeb ? 1 : 0);
     QVERIFY(banc.messages.shown.isEmpty());
+}
+
+// Heavy Weather's writes kept elsewhere by the system (the VirtualStore of
+// Windows): the folder is accepted without the missing-data dialog, and the
+// value is read from the copy.
+void TestInstallation::donneesDansLaCopieDuSysteme()
+{
+    Installation banc;
+    banc.demarrer();
+    const QString chemin =
+        banc.dossier(QStringLiteral("Program Files/hw"), {QStringLiteral("heavy weather.exe")});
+    const QString copie = QDir(banc.racine.path()).filePath(QStringLiteral("VirtualStore/hw.lst"));
+    QVERIFY(QDir().mkpath(QFileInfo(copie).path()));
+    Banc::ecrireFichier(copie, "[outdoor_temperature]\r\ndeg_C=\"-4.5\"\r\n");
+    banc.systeme.dataFileCopies.insert(platform::joinPath(chemin, QStringLiteral("currdat.lst")),
+                                       copie);
+    banc.ouvrir(chemin);
+
+    QVERIFY(banc.installation().CommandOK()->isEnabled());
+    QCOMPARE(banc.config(), Installation::configAttendue(chemin));
+    QVERIFY(!banc.dialogueWeb().isVisible());
+    QCOMPARE(banc.systeme.beeps, 0);
+
+    banc.programme->globals.SectionCapteur = QStringLiteral("outdoor_temperature");
+    QCOMPARE(banc.programme->LireCapteur().valeur, -4.5);
+
+    // A copy named but absent counts for nothing.
+    QVERIFY(QFile::remove(copie));
+    banc.ouvrir(banc.dossier(QStringLiteral("autre"), {}));
+    banc.ouvrir(chemin);
+    QVERIFY(!banc.installation().CommandOK()->isEnabled());
+    QVERIFY(banc.dialogueWeb().isVisible());
 }
 
 void TestInstallation::quitterLeBonDossierGardeLaConfiguration()

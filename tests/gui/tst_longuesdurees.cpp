@@ -10,17 +10,32 @@
 #include <fstream>
 #include <string>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <psapi.h>
+#endif
+
 namespace {
 
 // Resident memory of this process, in KiB; -1 when unknown.
 long memoireResidente()
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS compteurs{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &compteurs, sizeof compteurs))
+        return -1;
+    return static_cast<long>(compteurs.WorkingSetSize / 1024);
+#else
     std::ifstream status("/proc/self/status");
     std::string ligne;
     while (std::getline(status, ligne))
         if (ligne.rfind("VmRSS:", 0) == 0)
             return std::stol(ligne.substr(6));
     return -1;
+#endif
 }
 
 // 20.0 .. 23.9 °C, never the same twice in a row.

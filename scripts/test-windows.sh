@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the Windows folder and the Windows tests (scripts/windows.sh --tests),
+# then runs those tests under Wine on a private X server with a window manager:
+# the suites that do not depend on the platform backend, the Win32 backend's
+# own, the folder's imports, and the program end to end against the Windows
+# build of the station simulator. Wine's prefix is the build folder's own.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-windows"
+
+if [ "${1:-}" != "--on-display" ]; then
+    "$root/scripts/windows.sh" --tests
+    exec "$root/tests/support/with-xvfb.sh" --wm "$0" --on-display
+fi
+
+export WINEPREFIX="$build/wineprefix"
+# The prefix is made once; one Wine server serves every test of the run and
+# ends with it, before its X server does.
+"$build/wine-run.sh" cmd /c exit 0
+wineserver -p
+statut=0
+(cd "$build" && ctest --output-on-failure -j2 --timeout 600) || statut=1
+wineserver -k || true
+exit "$statut"

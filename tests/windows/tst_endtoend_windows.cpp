@@ -1,0 +1,214 @@
+// The Windows folder of the program against the Windows build of the station
+// simulator: start-up, the wait for the first value, a recorded point, and the
+// shutdown that closes the station. Windows are found and driven through Win32
+// calls, as a user's clicks would reach them.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <windows.h>
+
+namespace {
+
+// Visible top-level windows whose title matches `motif`.
+QList<HWND> fenetresVisibles(const QRegularExpression& motif)
+{
+    struct Recherche
+    {
+        const QRegularExpression* motif;
+        QList<HWND> trouvees;
+    } recherche{&motif, {}};
+    EnumWindows(
+        [](HWND fenetre, LPARAM donnees) -> BOOL {
+            auto* r = reinterpret_cast<Recherche*>(donnees);
+            wchar_t titre[256] = {};
+            const int n = GetWindowTextW(fenetre, titre, 256);
+            if (IsWindowVisible(fenetre) &&
+                r->motif->match(QString::fromWCharArray(titre, n)).hasMatch())
+                r->trouvees << fenetre;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&recherche));
+    return recherche.trouvees;
+}
+
+const QRegularExpression TitreAttente(QStringLiteral("^Calorvue $"));
+const QRegularExpression TitrePrincipal(QStringLiteral("^Calorvue {10}([^ ]|$)"));
+const QRegularExpression TitreStation(QStringLiteral("^heavy weather$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+
+// The client area of `fenetre` as the screen shows it.
+QImage capture(HWND fenetre)
+{
+    RECT zone{};
+    if (!GetClientRect(fenetre, &zone) || zone.right <= 0 || zone.bottom <= 0)
+        return {};
+    HDC source = GetDC(fenetre);
+    HDC memoire = CreateCompatibleDC(source);
+    HBITMAP image = CreateCompatibleBitmap(source, zone.right, zone.bottom);
+    HGDIOBJ avant = SelectObject(memoire, image);
+    BitBlt(memoire, 0, 0, zone.right, zone.bottom, source, 0, 0, SRCCOPY);
+    SelectObject(memoire, avant);
+    QImage resultat = QImage::fromHBITMAP(image);
+    DeleteObject(image);
+    DeleteDC(memoire);
+    ReleaseDC(fenetre, source);
+    return resultat;
+}
+
+int pixelsDeCouleur(const QImage& image, const QRect& zone, const QColor& couleur)
+{
+    int n = 0;
+    const QRect dedans = zone & image.rect();
+    for (int y = dedans.top(); y <= dedans.bottom(); ++y)
+        for (int x = dedans.left(); x <= dedans.right(); ++x)
+            n += (image.pixel(x, y) & 0xffffff) == (couleur.rgb() & 0xffffff);
+    return n;
+}
+
+// A left click at (x, y) of the client area, posted as the mouse would send it.
+void clic(HWND fenetre, int x, int y)
+{
+    const LPARAM position = MAKELPARAM(x, y);
+    PostMessageW(fenetre, WM_MOUSEMOVE, 0, position);
+    PostMessageW(fenetre, WM_LBUTTONDOWN, MK_LBUTTON, position);
+    PostMessageW(fenetre, WM_LBUTTONUP, 0, position);
+}
+
+QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool copierDossier(const QString& source, const QString& cible)
+{
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString fichier = it.next();
+        const QString copie = QDir(cible).filePath(QDir(source).relativeFilePath(fichier));
+        if (!QDir().mkpath(QFileInfo(copie).path()) || !QFile::copy(fichier, copie))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestBoutEnBoutWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void demarrageEnregistrementFermeture();
+    void cleanup();
+
+private:
+    QProcess m_calorvue;
+};
+
+void TestBoutEnBoutWindows::initTestCase()
+{
+    QVERIFY2(QFile::exists(QStringLiteral(CALORVUE_DOSSIER "/calorvue.exe")),
+             "the Windows folder is laid out by the dossier-windows target");
+    QVERIFY(fenetresVisibles(TitreStation).isEmpty());
+}
+
+void TestBoutEnBoutWindows::cleanup()
+{
+    if (m_calorvue.state() != QProcess::NotRunning) {
+        m_calorvue.kill();
+        m_calorvue.waitForFinished();
+    }
+    for (HWND station : fenetresVisibles(TitreStation))
+        PostMessageW(station, WM_CLOSE, 0, 0);
+}
+
+void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
+{
+    QTemporaryDir racine;
+    QVERIFY(racine.isValid());
+    const QString station = QDir(racine.path()).filePath(QStringLiteral("Heavy Weather"));
+    const QString programme = QDir(racine.path()).filePath(QStringLiteral("Calorvue"));
+
+    // The folder as a user copies it; the station's folder gets the same Qt and
+    // runtime DLLs, as an installed program has its own.
+    QVERIFY(copierDossier(QStringLiteral(CALORVUE_DOSSIER), programme));
+    QVERIFY(copierDossier(QStringLiteral(CALORVUE_DOSSIER), station));
+    QVERIFY(QFile::remove(QDir(station).filePath(QStringLiteral("calorvue.exe"))));
+    QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE),
+                               {QStringLiteral("--install"), station,
+                                QStringLiteral("--dashes-secs"), QStringLiteral("10"),
+                                QStringLiteral("--period"), QStringLiteral("200"),
+                                QStringLiteral("--script"), QStringLiteral("21.3")}),
+             0);
+    QVERIFY(QFile::exists(QDir(station).filePath(QStringLiteral("heavy weather.exe"))));
+
+    QFile config(QDir(programme).filePath(QStringLiteral("Calorvue.cfg")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("\"NE PAS MODIFIER CE FICHIER\",\"" +
+                 QFile::encodeName(QDir::toNativeSeparators(station)) +
+                 "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n");
+    config.close();
+
+    // Only the system's folders on the search path: every DLL comes from the folders.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString systeme = env.value(QStringLiteral("SystemRoot"), QStringLiteral("C:\\windows"));
+    env.insert(QStringLiteral("PATH"), systeme + QStringLiteral("\\system32;") + systeme);
+    env.remove(QStringLiteral("QT_PLUGIN_PATH"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_calorvue.setProcessEnvironment(env);
+    m_calorvue.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_calorvue.start(QDir(programme).filePath(QStringLiteral("calorvue.exe")), {});
+    QVERIFY2(m_calorvue.waitForStarted(), qPrintable(m_calorvue.errorString()));
+
+    // Heavy Weather is started from its folder and still says "--.-": the wait
+    // window is shown, the main window is not.
+    const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal))
+                                 .contains(QStringLiteral("start cwd=") + station,
+                                           Qt::CaseInsensitive),
+                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 60000);
+    QVERIFY(fenetresVisibles(TitrePrincipal).isEmpty());
+    QVERIFY(lire(QDir(station).filePath(QStringLiteral("currdat.lst"))).contains("\"--.-\""));
+
+    // A value arrives: the main window takes the wait window's place; the station
+    // runs minimised.
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreAttente).isEmpty(), 5000);
+    const QList<HWND> stations = fenetresVisibles(TitreStation);
+    QCOMPARE(stations.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(IsIconic(stations.first()), 10000);
+
+    // A click on the red On/Off button records: the first point comes one
+    // period (10 s) later, in green on the chart, and the value is shown.
+    const HWND principale = fenetresVisibles(TitrePrincipal).first();
+    const QRect valeur(24, 8, 33, 17);
+    const QRect graphique(77, 8, 188, 105);
+    const QColor vert(0, 128, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!capture(principale).isNull(), 5000);
+    const QImage avant = capture(principale);
+    QCOMPARE(pixelsDeCouleur(avant, graphique, vert), 0);
+    clic(principale, 14, 16);
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsDeCouleur(capture(principale), graphique, vert) > 0, 25000);
+    QVERIFY(capture(principale).copy(valeur) != avant.copy(valeur));
+
+    // Closing the main window closes the station, then the program ends with 0.
+    PostMessageW(principale, WM_CLOSE, 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_calorvue.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(m_calorvue.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_calorvue.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreStation).isEmpty(), 5000);
+}
+
+QTEST_GUILESS_MAIN(TestBoutEnBoutWindows)
+#include "tst_endtoend_windows.moc"
