@@ -347,6 +347,8 @@ void TestFermeture::cheminsDeFin()
         banc.premierDemarrage();
         p.dialogWeb().show();
         p.selectDir().unload();
+        Banc::ecrireFichier(QDir(banc.station).filePath(QStringLiteral("heavy weather.exe")), "MZ");
+        p.globals.CheminHeavyWeather = banc.station;
         p.enregistreur().ini();
         QVERIFY(p.formOption().isVisible());
         QVERIFY(!p.enregistreur().isVisible());
