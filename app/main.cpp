@@ -22,20 +22,21 @@ namespace {
 
 void afficherAide()
 {
-    platform::writeText(stdout,
-               "Utilisation : calorvue [OPTION]\n"
-               "Suit en direct la température d'une station météo WS-2300 d'après le fichier\n"
-               "currdat.lst que tient à jour le programme de la station, Heavy Weather.\n"
-               "\n"
-               "  --demo       démarre avec la station de démonstration, installée dans le\n"
-               "               dossier de données de l'utilisateur, et une configuration\n"
-               "               qui lui est propre : celle de l'utilisateur reste intacte\n"
-               "  --help       affiche cette aide et s'arrête\n"
-               "  --version    affiche la version et s'arrête\n"
-               "\n"
-               "Sans option, Calorvue demande au premier démarrage le dossier de Heavy Weather\n"
-               "et enregistre la configuration dans Calorvue.cfg : à côté du programme pour une\n"
-               "copie portable, dans " CALORVUE_DOSSIER_UTILISATEUR " pour une copie installée.\n");
+    platform::writeText(
+        stdout,
+        "Utilisation : calorvue [OPTION]\n"
+        "Suit en direct la température d'une station météo WS-2300 d'après le fichier\n"
+        "currdat.lst que tient à jour le programme de la station, Heavy Weather.\n"
+        "\n"
+        "  --demo       démarre avec la station de démonstration, installée dans le\n"
+        "               dossier de données de l'utilisateur, et une configuration\n"
+        "               qui lui est propre : celle de l'utilisateur reste intacte\n"
+        "  --help       affiche cette aide et s'arrête\n"
+        "  --version    affiche la version et s'arrête\n"
+        "\n"
+        "Sans option, Calorvue demande au premier démarrage le dossier de Heavy Weather\n"
+        "et enregistre la configuration dans Calorvue.cfg : à côté du programme pour une\n"
+        "copie portable, dans " CALORVUE_DOSSIER_UTILISATEUR " pour une copie installée.\n");
 }
 
 void afficherVersion()
@@ -45,9 +46,10 @@ void afficherVersion()
 
 int optionInconnue(const QString& option)
 {
-    const QString texte = QStringLiteral("calorvue : option non reconnue « %1 »\n"
-                                         "Saisissez « calorvue --help » pour plus d'informations.\n")
-                              .arg(option);
+    const QString texte =
+        QStringLiteral("calorvue : option non reconnue « %1 »\n"
+                       "Saisissez « calorvue --help » pour plus d'informations.\n")
+            .arg(option);
     platform::writeText(stderr, qUtf8Printable(texte));
     return 2;
 }
@@ -95,7 +97,8 @@ int main(int argc, char* argv[])
         QString erreur;
         const std::optional<I_Ofichier::Emplacement> demo = demo::preparer(*systeme, &erreur);
         if (!demo) {
-            platform::writeText(stderr, qUtf8Printable(QStringLiteral("calorvue : %1\n").arg(erreur)));
+            platform::writeText(stderr,
+                                qUtf8Printable(QStringLiteral("calorvue : %1\n").arg(erreur)));
             messages.show(platform::MessageBoxes::Icon::Warning,
                           platform::MessageBoxes::Buttons::Ok, QStringLiteral("Calorvue"), erreur);
             return 1;
