@@ -3,6 +3,7 @@
 #include "app/widgetmessageboxes.h"
 #include "config/emplacement.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/platform.h"
 #include "resources/icones.h"
 
@@ -13,35 +14,43 @@
 
 namespace {
 
+#ifdef Q_OS_WIN
+#define CALORVUE_DOSSIER_UTILISATEUR "%APPDATA%\\Calorvue"
+#else
+#define CALORVUE_DOSSIER_UTILISATEUR "~/.config/Calorvue"
+#endif
+
 void afficherAide()
 {
-    std::fputs("Utilisation : calorvue [OPTION]\n"
-               "Suit en direct la température d'une station météo WS-2300 d'après le fichier\n"
-               "currdat.lst que tient à jour le programme de la station, Heavy Weather.\n"
-               "\n"
-               "  --demo       démarre avec la station de démonstration, installée dans le\n"
-               "               dossier de données de l'utilisateur, et une configuration\n"
-               "               qui lui est propre : celle de l'utilisateur reste intacte\n"
-               "  --help       affiche cette aide et s'arrête\n"
-               "  --version    affiche la version et s'arrête\n"
-               "\n"
-               "Sans option, Calorvue demande au premier démarrage le dossier de Heavy Weather\n"
-               "et enregistre la configuration dans Calorvue.cfg : à côté du programme pour une\n"
-               "copie portable, dans ~/.config/Calorvue pour une copie installée.\n",
-               stdout);
+    platform::writeText(
+        stdout,
+        "Utilisation : calorvue [OPTION]\n"
+        "Suit en direct la température d'une station météo WS-2300 d'après le fichier\n"
+        "currdat.lst que tient à jour le programme de la station, Heavy Weather.\n"
+        "\n"
+        "  --demo       démarre avec la station de démonstration, installée dans le\n"
+        "               dossier de données de l'utilisateur, et une configuration\n"
+        "               qui lui est propre : celle de l'utilisateur reste intacte\n"
+        "  --help       affiche cette aide et s'arrête\n"
+        "  --version    affiche la version et s'arrête\n"
+        "\n"
+        "Sans option, Calorvue demande au premier démarrage le dossier de Heavy Weather\n"
+        "et enregistre la configuration dans Calorvue.cfg : à côté du programme pour une\n"
+        "copie portable, dans " CALORVUE_DOSSIER_UTILISATEUR " pour une copie installée.\n");
 }
 
 void afficherVersion()
 {
-    std::fputs("calorvue " CALORVUE_VERSION "\n", stdout);
+    platform::writeText(stdout, "calorvue " CALORVUE_VERSION "\n");
 }
 
-int optionInconnue(const char* option)
+int optionInconnue(const QString& option)
 {
-    std::fprintf(stderr,
-                 "calorvue : option non reconnue « %s »\n"
-                 "Saisissez « calorvue --help » pour plus d'informations.\n",
-                 option);
+    const QString texte =
+        QStringLiteral("calorvue : option non reconnue « %1 »\n"
+                       "Saisissez « calorvue --help » pour plus d'informations.\n")
+            .arg(option);
+    platform::writeText(stderr, qUtf8Printable(texte));
     return 2;
 }
 
@@ -75,7 +84,7 @@ int main(int argc, char* argv[])
         if (arguments[i] == QLatin1String("--demo"))
             avecDemo = true;
         else
-            return optionInconnue(qPrintable(arguments[i]));
+            return optionInconnue(arguments[i]);
     }
     app.setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(iconeProgramme());
@@ -88,7 +97,8 @@ int main(int argc, char* argv[])
         QString erreur;
         const std::optional<I_Ofichier::Emplacement> demo = demo::preparer(*systeme, &erreur);
         if (!demo) {
-            std::fprintf(stderr, "calorvue : %s\n", qUtf8Printable(erreur));
+            platform::writeText(stderr,
+                                qUtf8Printable(QStringLiteral("calorvue : %1\n").arg(erreur)));
             messages.show(platform::MessageBoxes::Icon::Warning,
                           platform::MessageBoxes::Buttons::Ok, QStringLiteral("Calorvue"), erreur);
             return 1;

@@ -48,7 +48,12 @@ bool QtPlatform::installedProgram() const
 
 QString QtPlatform::userConfigFolder() const
 {
+    // Windows keeps a program's settings in the roaming profile, %APPDATA%.
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#else
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+#endif
 }
 
 QString QtPlatform::userDataFolder() const

@@ -18,9 +18,9 @@ public:
     QString currentFolder() const override;
     bool setCurrentFolder(const QString& folder) override;
 
-    // Installed: the program runs from the folder programs are installed in
-    // (set at build time), or a file "Calorvue.installe" laid beside it by
-    // the setup says so.
+    // Installed: a file "Calorvue.installe" laid beside the program by the
+    // setup says so; on Linux, also running from the folder programs are
+    // installed in (set at build time).
     bool installedProgram() const override;
     QString userConfigFolder() const override;
     QString userDataFolder() const override;

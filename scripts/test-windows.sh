@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Windows folder and the Windows tests (scripts/windows.sh --tests),
+# Builds the Windows folder, its setup and the Windows tests (scripts/installeur-windows.sh --tests),
 # then runs those tests under Wine on a private X server with a window manager:
 # the suites that do not depend on the platform backend, the Win32 backend's
 # own, the folder's imports, and the program end to end against the Windows
-# build of the station simulator. Wine's prefix is the build folder's own.
+# build of the station simulator; then the setup, installed and uninstalled in
+# a prefix of its own. Wine's prefix is the build folder's own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-windows"
 
 if [ "${1:-}" != "--on-display" ]; then
-    "$root/scripts/windows.sh" --tests
+    "$root/scripts/installeur-windows.sh" --tests
     exec "$root/tests/support/with-xvfb.sh" --wm "$0" --on-display
 fi
 
@@ -20,5 +21,6 @@ export WINEPREFIX="$build/wineprefix"
 wineserver -p
 statut=0
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600) || statut=1
+"$root/tests/installeur/verifier-windows.sh" "$build" || statut=1
 wineserver -k || true
 exit "$statut"
