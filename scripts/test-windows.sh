@@ -15,10 +15,17 @@ fi
 
 export WINEPREFIX="$build/wineprefix"
 # The prefix is made once; one Wine server serves every test of the run and
-# ends with it, before its X server does.
+# ends with it, before its X server does. Wine's own services are started
+# before the tests, which then do not race to start them.
 "$build/wine-run.sh" cmd /c exit 0
+wineserver -w
 wineserver -p
+"$build/wine-run.sh" cmd /c exit 0
 statut=0
-(cd "$build" && ctest --output-on-failure -j2 --timeout 600) || statut=1
+# Now and then a Wine program hangs before its first line, the first one started
+# by the run most often: a test that times out is run again, once. A test that
+# fails is never run again.
+(cd "$build" && ctest --output-on-failure -j2 --timeout 180 --repeat after-timeout:2) ||
+    statut=1
 wineserver -k || true
 exit "$statut"
