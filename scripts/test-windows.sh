@@ -22,10 +22,6 @@ wineserver -w
 wineserver -p
 "$build/wine-run.sh" cmd /c exit 0
 statut=0
-# Now and then a Wine program hangs before its first line, the first one started
-# by the run most often: a test that times out is run again, once. A test that
-# fails is never run again.
-(cd "$build" && ctest --output-on-failure -j2 --timeout 180 --repeat after-timeout:2) ||
-    statut=1
+(cd "$build" && ctest --output-on-failure -j2 --timeout 300) || statut=1
 wineserver -k || true
 exit "$statut"
