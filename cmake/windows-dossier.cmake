@@ -7,7 +7,7 @@
 #                64-bit GUI program declaring per-monitor DPI awareness and the
 #                common controls 6, with its version information (VERSION).
 # Lists come with "|" between their items. SYSTEME is the list of system DLLs,
-# OBJDUMP the MinGW-w64 objdump.
+# OBJDUMP the MinGW-w64 objdump; STRIP, when given, strips the copies.
 cmake_minimum_required(VERSION 3.22)
 
 foreach(variable DOSSIER OBJDUMP SYSTEME MODE)
@@ -34,7 +34,7 @@ function(lire_imports fichier)
         list(APPEND noms "${nom}")
     endforeach()
     string(REGEX MATCH "file format [^\n]+" format "${sortie}")
-    string(REGEX MATCH "Subsystem[^\n]+" sous_systeme "${sortie}")
+    string(REGEX MATCH "Subsystem[\t ]+[0-9a-fA-F]+[\t ]+\\([^)]*\\)" sous_systeme "${sortie}")
     set(imports "${noms}" PARENT_SCOPE)
     set(format "${format}" PARENT_SCOPE)
     set(sous_systeme "${sous_systeme}" PARENT_SCOPE)
@@ -90,6 +90,17 @@ if(MODE STREQUAL "layout")
             list(APPEND a_lire "${DOSSIER}/${nom}")
         endforeach()
     endwhile()
+    # The copies lose their symbols: the runtime DLLs come with debugging data.
+    if(STRIP)
+        file(GLOB_RECURSE binaires "${DOSSIER}/*.exe" "${DOSSIER}/*.dll")
+        foreach(fichier IN LISTS binaires)
+            execute_process(COMMAND ${STRIP} --strip-unneeded "${fichier}"
+                RESULT_VARIABLE statut)
+            if(NOT statut EQUAL 0)
+                message(FATAL_ERROR "${STRIP} ${fichier} failed")
+            endif()
+        endforeach()
+    endif()
 elseif(MODE STREQUAL "check")
     set(fautes)
     foreach(requis calorvue.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll
@@ -131,10 +142,16 @@ elseif(MODE STREQUAL "check")
             endif()
         endforeach()
         if(DEFINED VERSION)
-            file(STRINGS "${exe}" textes ENCODING UTF-16LE)
-            if(NOT "ProductVersion" IN_LIST textes OR NOT VERSION IN_LIST textes)
-                list(APPEND fautes "calorvue.exe: no version information ${VERSION}")
-            endif()
+            # The version resource holds its texts in UTF-16LE, each ended by a NUL.
+            file(READ "${exe}" octets HEX)
+            foreach(texte "ProductVersion" "${VERSION}")
+                string(HEX "${texte}" hex)
+                string(REGEX REPLACE "(..)" "\\100" hex "${hex}")
+                string(FIND "${octets}" "${hex}0000" position)
+                if(position EQUAL -1)
+                    list(APPEND fautes "calorvue.exe: no version information (${texte})")
+                endif()
+            endforeach()
         endif()
     endif()
 

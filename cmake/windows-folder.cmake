@@ -34,6 +34,7 @@ add_custom_target(dossier-windows ALL
         -DPLUGINS_DIR=${CALORVUE_QT_PLUGINS_DIR}
         -DPLUGINS=${calorvue_plugins}
         -DRECHERCHE=${calorvue_recherche}
+        -DSTRIP=${CMAKE_STRIP}
         -P ${CMAKE_CURRENT_LIST_DIR}/windows-dossier.cmake
     DEPENDS calorvue ${CMAKE_CURRENT_LIST_DIR}/windows-dossier.cmake
         ${CMAKE_CURRENT_LIST_DIR}/windows-system-dlls.txt

@@ -16,11 +16,16 @@ fi
 
 export WINEPREFIX="$build/wineprefix"
 # The prefix is made once; one Wine server serves every test of the run and
-# ends with it, before its X server does.
+# ends with it, before its X server does. Wine's own services are started
+# before the tests, which then do not race to start them.
 "$build/wine-run.sh" cmd /c exit 0
+wineserver -w
 wineserver -p
+"$build/wine-run.sh" cmd /c exit 0
 statut=0
-(cd "$build" && ctest --output-on-failure -j2 --timeout 600) || statut=1
+# One test at a time: Wine programs started together at the beginning of a run
+# were seen to stall.
+(cd "$build" && ctest --output-on-failure -j1 --timeout 300) || statut=1
 "$root/tests/installeur/verifier-windows.sh" "$build" || statut=1
 wineserver -k || true
 exit "$statut"

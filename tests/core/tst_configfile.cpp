@@ -81,6 +81,14 @@ struct CasEcriture
     QByteArray octets;
 };
 
+// "/données/été" as file names are stored: UTF-8 here, the ANSI code page
+// (Western European) on Windows.
+#ifdef Q_OS_WIN
+constexpr char DonneesEte[] = "/donn\xE9" "es/\xE9t\xE9";
+#else
+constexpr char DonneesEte[] = "/donn\xC3\xA9" "es/\xC3\xA9t\xC3\xA9";
+#endif
+
 class Ecriture : public Config, public ::testing::WithParamInterface<CasEcriture>
 {
 };
@@ -115,9 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"Calorvue Vell\"\r\n\"indoor_temperature\"\r\n"},
         CasEcriture{QStringLiteral("/données/été, hiver , printemps/"),
                     QStringLiteral("outdoor_temperature"),
-                    "\"NE PAS MODIFIER CE FICHIER\",\"/donn\xC3\xA9"
-                    "es/\xC3\xA9t\xC3\xA9"
-                    ", hiver , printemps/\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n"},
+                    QByteArray("\"NE PAS MODIFIER CE FICHIER\",\"") + DonneesEte +
+                        ", hiver , printemps/\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n"},
         CasEcriture{QStringLiteral("  /a,b/ "), QStringLiteral(" x "),
                     "\"NE PAS MODIFIER CE FICHIER\",\"  /a,b/ \"\r\n\"Calorvue Vell\"\r\n"
                     "\" x \"\r\n"}));

@@ -31,7 +31,12 @@ class Profil : public ::testing::Test
 protected:
     QByteArray chemin(const QString& nom = QStringLiteral("currdat.lst")) const
     {
+#ifdef Q_OS_WIN
+        // The look-up takes UTF-8 names there.
+        return QDir(dossier.path()).filePath(nom).toUtf8();
+#else
         return QFile::encodeName(QDir(dossier.path()).filePath(nom));
+#endif
     }
 
     QByteArray ecris(const QByteArray& contenu) const

@@ -100,7 +100,10 @@ void TestPannes::pannePendantLEnregistrement_data()
     QTest::newRow("file deleted") << Panne::Supprime;
     QTest::newRow("file truncated to zero") << Panne::Vide;
     QTest::newRow("file replaced by a folder") << Panne::Dossier;
+#ifndef Q_OS_WIN
+    // Windows has no permission that stops its owner from reading a file.
     QTest::newRow("file unreadable") << Panne::Illisible;
+#endif
     QTest::newRow("half written: value line cut after the quote") << Panne::CoupeApresGuillemet;
     QTest::newRow("half written: key cut") << Panne::CoupeAvantLaCle;
     QTest::newRow("half written: section without the key") << Panne::SectionSansCle;

@@ -6,6 +6,17 @@
 // come back when it ends. For an ordinary user it changes nothing.
 // Only the effective identity changes, so the superuser is restored afterwards.
 
+#ifdef _WIN32
+
+// Windows has no superuser to step down from: nothing changes.
+class CommeUtilisateurOrdinaire
+{
+public:
+    bool ok() const { return true; }
+};
+
+#else
+
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -57,3 +68,5 @@ private:
     gid_t m_groupe = 0;
     std::vector<gid_t> m_groupes;
 };
+
+#endif
