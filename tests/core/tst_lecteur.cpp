@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasNombre{"-.", std::nullopt}, CasNombre{",5", std::nullopt},
                       CasNombre{"e5", std::nullopt}, CasNombre{"+-5", std::nullopt}));
 
+#ifndef _WIN32
 // The user's locale may use a comma; the point stays the decimal separator.
 // The locales come with the test set-up (scripts/deps.sh --tests).
 TEST(NombreEnTeteLocale, independantDeLaLangue)
@@ -105,6 +106,7 @@ TEST(NombreEnTeteLocale, independantDeLaLangue)
     }
     std::setlocale(LC_NUMERIC, avant.c_str());
 }
+#endif
 
 class Lecteur : public ::testing::Test
 {
