@@ -52,17 +52,6 @@ void dessinerProgramme(QPainter& p)
         p.drawLine(QPointF(37, y + 0.5), QPointF(38.5, y + 0.5));
 }
 
-QPixmap programme(int cote)
-{
-    QPixmap image(cote, cote);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(cote / 48.0, cote / 48.0);
-    dessinerProgramme(p);
-    return image;
-}
-
 // An empty picture of `taille` pixels at `ratio` (0: the application's).
 QPixmap toile(QSize taille, qreal ratio)
 {
@@ -79,7 +68,7 @@ QIcon iconeProgramme()
 {
     QIcon icone;
     for (int cote : {16, 24, 32, 36, 48, 64, 72, 96})
-        icone.addPixmap(programme(cote));
+        icone.addPixmap(QPixmap::fromImage(imageProgramme(cote)));
     return icone;
 }
 
