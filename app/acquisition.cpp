@@ -56,53 +56,52 @@ void Enregistreur::start()
 {
     Controles& k = c();
     k.timerMesure->start();
-    premiereMesure = -1;
+    m_premiereMesure = -1;
     ValTimer();
-    preparerBande();
+    m_graphique.preparerBande();
 }
 
 void Enregistreur::ValTimer()
 {
-    if (modeTemps >= std::size(Echelles))
+    if (m_modeTemps >= std::size(Echelles))
         return;
-    const Echelle& e = Echelles[modeTemps];
+    const Echelle& e = Echelles[m_modeTemps];
     Controles& k = c();
     k.boutonTemps->setText(QString::fromLatin1(e.bouton));
     k.lecture->setText(QString::fromLatin1(e.lecture));
-    decompteMesure = e.decompte;
+    m_decompteMesure = e.decompte;
     k.timerMesure->setInterval(e.intervalle);
 }
 
 void Enregistreur::boutonTemps_Click()
 {
-    modeTemps = static_cast<std::uint8_t>(modeTemps + 1);
-    if (modeTemps == 3)
-        modeTemps = 0;
+    m_modeTemps = static_cast<std::uint8_t>(m_modeTemps + 1);
+    if (m_modeTemps == 3)
+        m_modeTemps = 0;
     ValTimer();
 }
 
 void Enregistreur::capture()
 {
     m_programme.LireCapteur();
-    ValeurEcran = m_valeurCapteur * EchelleCalibre + OffsetCalibre;
-    nbMesures = static_cast<std::int16_t>(nbMesures + 1);
+    m_graphique.mesurer(m_valeurCapteur, m_lectureManquante);
 }
 
 void Enregistreur::timerMesure_Timer()
 {
     Controles& k = c();
     const bool deuxMinutes = k.lecture->text() == QLatin1String("2mn");
-    if (decompteMesure == 0 || premiereMesure != 0) {
+    if (m_decompteMesure == 0 || m_premiereMesure != 0) {
         echell_temps();
         capture();
         trace();
         afficherValeur();
         k.Led1->setBackColor(etat::LampeMesure);
-        decompteMesure = deuxMinutes ? 2 : 0;
+        m_decompteMesure = deuxMinutes ? 2 : 0;
     }
     if (deuxMinutes)
-        decompteMesure = static_cast<std::uint8_t>(decompteMesure - 1);
-    premiereMesure = 0;
+        m_decompteMesure = static_cast<std::uint8_t>(m_decompteMesure - 1);
+    m_premiereMesure = 0;
 }
 
 void Enregistreur::afficherValeur()
@@ -127,7 +126,7 @@ void Enregistreur::Led_Timer()
         // Through the user's locale, so that month and day names are in their language.
         m_dateTitre = QLocale().toString(jour, format);
     }
-    k.fenetre->setWindowTitle(TitreInitial + libelleCapteur + m_dateTitre);
+    k.fenetre->setWindowTitle(TitreInitial + m_libelleCapteur + m_dateTitre);
     traceRefresh();
     k.Led1->setBackColor(etat::LampeRepos);
     if (m_programme.globals.DemandeArret == 1) {

@@ -6,7 +6,6 @@
 #include "app/enregistreurcontroles.h"
 #include "app/programme.h"
 #include "app/twips.h"
-#include "chart/grilles.h"
 #include "chart/surfacewidget.h"
 #include "config/configfile.h"
 #include "config/formoption.h"
@@ -45,10 +44,11 @@ QGroupBox* cadre(const QString& titre, QWidget* parent, const QRect& geometrie)
 
 } // namespace
 
-Enregistreur::Enregistreur(Programme& programme) : Form(programme) {}
+Enregistreur::Enregistreur(Programme& programme) : Form(programme), m_graphique(programme.clock) {}
 
 Enregistreur::~Enregistreur()
 {
+    m_graphique.detacher();
     libererAvecFenetre(m_c);
 }
 
@@ -127,16 +127,9 @@ QWidget* Enregistreur::createControls()
     k.VScroll1->setSingleStep(10);
     k.VScroll1->setPageStep(50);
 
-    k.Ecran1.setGeometry(1150, 120, 2820, 1575);
-    k.Ecran1.setUnit(PictureSurface::Unit::Pixel);
-    k.Ecran1.setBackColor(QColor(0, 0, 0));
-    k.Ecran1.setForeColor(QColor(0, 128, 0));
-    k.Ecran1.setPersistent(true);
-    k.Ecran1.clear();
-    k.Ecran1.addChild(&k.Reticule);
-    k.Ecran1Widget = new SurfaceWidget(&k.Ecran1, w);
+    k.Ecran1Widget = new SurfaceWidget(&k.surfaces.ecran, w);
     k.Ecran1Widget->setRepaintOnlyWhenChanged(true);
-    k.ReticuleWidget = k.Ecran1Widget->addElementWidget(&k.Reticule);
+    k.ReticuleWidget = k.Ecran1Widget->addElementWidget(&k.surfaces.reticule);
     k.ReticuleWidget->setToolTip(QStringLiteral("Click for About"));
 
     k.BoutonOption = new BoutonCouleur(QStringLiteral("O"), w);
@@ -146,27 +139,9 @@ QWidget* Enregistreur::createControls()
     k.BoutonOption->setCursor(main);
     k.BoutonOption->setToolTip(QStringLiteral("Option"));
 
-    k.EcranTemps.setGeometry(1200, 1680, 10815, 375);
-    k.EcranTemps.setUnit(PictureSurface::Unit::Twip);
-    k.EcranTemps.setBackColor(QColor(0, 0, 0));
-    k.EcranTemps.clear();
-    k.PictureTemps0.setUnit(PictureSurface::Unit::User, 15);
-    k.PictureTemps0.setBackColor(QColor(0, 0, 0));
-    k.PictureTemps0.setForeColor(QColor(255, 0, 0));
-    k.PictureTemps0.setFont(policeSerif(6));
-    k.PictureTemps0.setPersistent(true);
-    k.EcranTemps.addChild(&k.PictureTemps0);
-    k.PictureTemps0.setGeometry(0, 0, 110940, 495);
-    k.PictureTemps0.clear();
-    k.EcranTempsWidget = new SurfaceWidget(&k.EcranTemps, w);
-    k.EcranTempsWidget->addSurfaceWidget(&k.PictureTemps0);
-
-    // The 0.5 °C grid is drawn when that resolution is first chosen.
-    k.Image5deg.setPicture(grilleCalibre(10, k.Ecran1.devicePixelRatio()));
-    k.Image10deg.setVisible(false);
-    k.Image10deg.setPosition(1440, 2040);
-    k.Image5deg.setVisible(false);
-    k.Image5deg.setPosition(960, 1920);
+    k.EcranTempsWidget = new SurfaceWidget(&k.surfaces.ecranTemps, w);
+    k.EcranTempsWidget->addSurfaceWidget(&k.surfaces.bande);
+    m_graphique.attacher(k.surfaces);
 
     k.timerMesure = new QTimer(w);
     k.timerMesure->setInterval(1);
@@ -217,9 +192,9 @@ void Enregistreur::onLoad()
 
 void Enregistreur::onUnload()
 {
-    libererAvecFenetre(m_c);
     // A reloaded window has a new chart: its first redraw is never skipped.
-    oublierDernierTrace();
+    m_graphique.detacher();
+    libererAvecFenetre(m_c);
 }
 
 void Enregistreur::ini()
@@ -247,9 +222,9 @@ void Enregistreur::ini()
         m_programme.formOption().show();
     }
     if (section == QLatin1String("outdoor_temperature"))
-        libelleCapteur = QStringLiteral("OUT T°C   ");
+        m_libelleCapteur = QStringLiteral("OUT T°C   ");
     else if (section == QLatin1String("indoor_temperature"))
-        libelleCapteur = QStringLiteral("IN T°C   ");
+        m_libelleCapteur = QStringLiteral("IN T°C   ");
 }
 
 void Enregistreur::LoadHeavyWeather()
@@ -352,11 +327,11 @@ QScrollBar* Enregistreur::VScroll1()
 }
 PictureSurface& Enregistreur::Ecran1()
 {
-    return c().Ecran1;
+    return c().surfaces.ecran;
 }
 ImageElement& Enregistreur::Reticule()
 {
-    return c().Reticule;
+    return c().surfaces.reticule;
 }
 ImageElementWidget* Enregistreur::ReticuleWidget()
 {
@@ -368,19 +343,11 @@ BoutonCouleur* Enregistreur::BoutonOption()
 }
 PictureSurface& Enregistreur::EcranTemps()
 {
-    return c().EcranTemps;
+    return c().surfaces.ecranTemps;
 }
 PictureSurface& Enregistreur::PictureTemps(int)
 {
-    return c().PictureTemps0;
-}
-ImageElement& Enregistreur::Image10deg()
-{
-    return c().Image10deg;
-}
-ImageElement& Enregistreur::Image5deg()
-{
-    return c().Image5deg;
+    return c().surfaces.bande;
 }
 QTimer* Enregistreur::timerMesure()
 {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/form.h"
+#include "chart/graphique.h"
 #include "chart/picturesurface.h"
 
 #include <QDate>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -42,12 +42,11 @@ public:
     void razMesure();
     void trace();
     void ScrollValeur();
-    // Redraws the whole history. When neither the history, the scale, the
-    // pen nor the chart has changed since the last redraw, the chart already
-    // shows what a redraw would draw: only the pen is set where it would end.
+    // Redraws the whole history; skipped when nothing changed since the last
+    // redraw (see Graphique::retracer()).
     void traceRefresh();
     // The next traceRefresh redraws, changed or not.
-    void oublierDernierTrace() { m_dernierTrace.valide = false; }
+    void oublierDernierTrace() { m_graphique.oublierDernierTrace(); }
     void ValCalibre();
     void ValTimer();
 
@@ -84,8 +83,6 @@ public:
     BoutonCouleur* BoutonOption();
     PictureSurface& EcranTemps();
     PictureSurface& PictureTemps(int index);
-    ImageElement& Image10deg();
-    ImageElement& Image5deg();
     QTimer* timerMesure();
     QTimer* Led();
 
@@ -96,24 +93,12 @@ public:
     int largeurGraphique();
     bool enregistre();
 
-    // Main-window variables.
-    double ValeurEcran = 0;
-    std::int16_t nbMesures = 0;
-    std::uint8_t decompteMesure = 0;
-    std::uint8_t modeTemps = 0;
-    std::int16_t premiereMesure = 0;
-    QString libelleCapteur;
-    std::int16_t resolution = 0;
-    int EchelleCalibre = 0;
-    int OffsetCalibre = 0;
-    std::int16_t compteurTemps = 0;
-    double decalageTemps = 0;
-    std::int16_t nbPoints = 0;
-    bool ecranPlein = false;
-    std::array<double, 1442> histoValeur{};
-    std::array<std::int16_t, 1442> histoEchelle{};
-    // Samples whose value text held no number: a gap in the trace.
-    std::array<bool, 1442> histoManquant{};
+    // The chart: its history, calibration and time strip.
+    const Graphique& graphique() const { return m_graphique; }
+    std::uint8_t modeTemps() const { return m_modeTemps; }
+    std::uint8_t decompteMesure() const { return m_decompteMesure; }
+    std::int16_t premiereMesure() const { return m_premiereMesure; }
+    const QString& libelleCapteur() const { return m_libelleCapteur; }
 
     static const QString TitreInitial;
 
@@ -128,42 +113,22 @@ private:
     std::unique_ptr<Controles> m_c;
     Controles& c();
 
-    void preparerBande();
     void afficherValeur();
     // The chart's surface changed device pixel ratio (another screen): grids
     // and trace drawn again at the new ratio.
     void suivreDensite();
-    // The grid of `resolution` (10 or 5) at `ratio`, drawn once per ratio.
-    static QImage grilleCalibre(int resolution, qreal ratio);
 
     double m_valeurCapteur = 0;
     bool m_lectureManquante = true;
+    Graphique m_graphique;
+    std::uint8_t m_decompteMesure = 0;
+    std::uint8_t m_modeTemps = 0;
+    std::int16_t m_premiereMesure = 0;
+    QString m_libelleCapteur;
     // The date shown in the title, formatted again only when the day or the
     // format changes.
     QDate m_jourTitre;
     QString m_formatTitre;
     QString m_dateTitre;
-    // The drawing position of Ecran1 stands on a missing sample.
-    bool m_plumeManquante = false;
-    // Bumped at each change of the history.
-    std::uint64_t m_versionHisto = 0;
-    // What a redraw starts from: equal starts draw the same chart.
-    struct DepartTrace
-    {
-        std::uint64_t changementsEcran = 0;
-        std::uint64_t versionHisto = 0;
-        int echelle = 0;
-        double plumeY = 0;
-        bool plumeManquante = false;
-        bool operator==(const DepartTrace&) const = default;
-    };
-    // The last redraw: where it started, and where it left the pen.
-    struct DernierTrace
-    {
-        bool valide = false;
-        DepartTrace depart;
-        double finX = 0, finY = 0;
-        bool finManquante = false;
-    } m_dernierTrace;
     bool m_keyPreview = false;
 };

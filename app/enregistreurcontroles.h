@@ -2,7 +2,7 @@
 
 #include "app/controles.h"
 #include "app/enregistreur.h"
-#include "chart/picturesurface.h"
+#include "chart/graphique.h"
 #include "chart/surfacewidget.h"
 
 #include <QGroupBox>
@@ -30,12 +30,7 @@ struct Enregistreur::Controles
     BoutonCouleur* BoutonOption = nullptr;
     QTimer* timerMesure = nullptr;
     QTimer* Led = nullptr;
-    PictureSurface Ecran1;
-    ImageElement Reticule;
-    PictureSurface EcranTemps;
-    PictureSurface PictureTemps0;
-    ImageElement Image10deg;
-    ImageElement Image5deg;
+    SurfacesGraphique surfaces{policeSerif(6)};
     SurfaceWidget* Ecran1Widget = nullptr;
     ImageElementWidget* ReticuleWidget = nullptr;
     SurfaceWidget* EcranTempsWidget = nullptr;

@@ -91,7 +91,7 @@ void traceRefresh(benchmark::State& etat, bool demiDegre)
         f.traceRefresh();
         benchmark::DoNotOptimize(f.Ecran1().image().constBits());
     }
-    etat.counters["points"] = f.nbPoints;
+    etat.counters["points"] = f.graphique().nbPoints();
 }
 
 // The LED tick's redraw when nothing changed since the last one.

@@ -1,7 +1,6 @@
 // The time strip under the chart: marks, time labels, scrolling, restart when used up.
-#include "app/enregistreur.h"
-#include "app/enregistreurcontroles.h"
-#include "app/programme.h"
+#include "chart/graphique.h"
+
 #include "platform/clock.h"
 
 namespace {
@@ -13,19 +12,18 @@ QString etiquette(const platform::Clock& horloge)
 
 } // namespace
 
-void Enregistreur::preparerBande()
+void Graphique::preparerBande()
 {
-    Controles& k = c();
-    PictureSurface& bande = k.PictureTemps0;
-    if (nbPoints < 15) {
+    PictureSurface& bande = m_s->bande;
+    if (m_nbPoints < 15) {
         bande.setCurrentY(10);
-        bande.print(etiquette(m_programme.clock));
-        bande.line(nbPoints, 0, nbPoints, 10);
+        bande.print(etiquette(m_horloge));
+        bande.line(m_nbPoints, 0, m_nbPoints, 10);
     }
-    k.EcranTemps.setLeft(k.Ecran1.left());
-    k.EcranTemps.setWidth(k.Ecran1.width());
+    m_s->ecranTemps.setLeft(m_s->ecran.left());
+    m_s->ecranTemps.setWidth(m_s->ecran.width());
     bande.setWidth(110940);
-    const int largeur = static_cast<int>(k.EcranTemps.scaleWidth());
+    const int largeur = static_cast<int>(m_s->ecranTemps.scaleWidth());
     for (int i = 1; i <= largeur; ++i) {
         if (i % 15 == 0)
             bande.line(i, 0, i, 2);
@@ -36,25 +34,38 @@ void Enregistreur::preparerBande()
     }
 }
 
-void Enregistreur::echell_temps()
+bool Graphique::avancerTemps()
 {
-    Controles& k = c();
-    PictureSurface& bande = k.PictureTemps0;
-    compteurTemps = static_cast<std::int16_t>(compteurTemps + 1);
-    const int pas = compteurTemps;
+    PictureSurface& bande = m_s->bande;
+    m_compteurTemps = static_cast<std::int16_t>(m_compteurTemps + 1);
+    const int pas = m_compteurTemps;
     if (pas % 15 == 0)
         bande.line(pas, 0, pas, 5);
     if (pas % 60 == 0) {
         bande.line(pas, 0, pas, 10);
         bande.setCurrentX(pas);
-        bande.print(etiquette(m_programme.clock));
+        bande.print(etiquette(m_horloge));
     }
-    if (ecranPlein) {
-        bande.setPicture(bande.image());
-        bande.setVisible(false);
-        decalageTemps -= 15;
-        k.EcranTemps.paintPicture(bande.picture(), static_cast<float>(decalageTemps), bande.top());
-        if (nbMesures >= bande.scaleWidth())
-            razMesure();
-    }
+    if (!m_plein)
+        return false;
+    bande.setPicture(bande.image());
+    bande.setVisible(false);
+    m_decalageTemps -= 15;
+    m_s->ecranTemps.paintPicture(bande.picture(), static_cast<float>(m_decalageTemps), bande.top());
+    return m_nbMesures >= bande.scaleWidth();
+}
+
+void Graphique::razMesure()
+{
+    m_decalageTemps = 0;
+    m_plein = false;
+    m_nbPoints = 0;
+    ++m_versionHisto;
+    m_compteurTemps = 0;
+    m_nbMesures = 0;
+    PictureSurface& bande = m_s->bande;
+    bande.setVisible(true);
+    m_s->ecranTemps.clear();
+    bande.clear();
+    bande.setPicture(m_s->ecranTemps.image());
 }

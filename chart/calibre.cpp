@@ -1,8 +1,5 @@
-// Vertical calibration of the chart: resolutions, centring, scrolling, resets.
-#include "app/enregistreur.h"
-#include "app/enregistreurcontroles.h"
-#include "app/programme.h"
-#include "chart/grilles.h"
+// Vertical calibration of the chart: resolutions, centring, scrolling.
+#include "chart/graphique.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,135 +8,70 @@ namespace {
 
 constexpr double HauteurVisible = 105;
 
-struct Resolution
-{
-    int echelle;
-    int maximum;
-};
-
 } // namespace
 
-int Enregistreur::hauteurGrille()
+int Graphique::hauteurGrille() const
 {
-    const QImage& grille = Reticule().picture();
+    const QImage& grille = m_s->reticule.picture();
     if (!grille.isNull())
         return logicalSize(grille).height();
-    return resolution == 5 ? 2000 : 1000;
+    return m_resolution == 5 ? 2000 : 1000;
 }
 
-int Enregistreur::largeurGraphique()
+int Graphique::largeur() const
 {
-    return static_cast<int>(Ecran1().scaleWidth());
+    return static_cast<int>(m_s->ecran.scaleWidth());
 }
 
-void Enregistreur::resolution10degre_Click()
+bool Graphique::calibrer()
 {
-    resolution = 10;
-    ValCalibre();
-}
-
-void Enregistreur::resolution5degre_Click()
-{
-    resolution = 5;
-    ValCalibre();
-}
-
-void Enregistreur::ValCalibre()
-{
-    Controles& k = c();
-    if (resolution == 10) {
-        k.resolution10degre->setChecked(true);
-        EchelleCalibre = 10;
-        // The grid first: lowering the maximum may move the position and redraw.
-        k.Reticule.setPicture(k.Image5deg.picture());
-        k.VScroll1->setMaximum(895);
-        OffsetCalibre = 300;
-    } else if (resolution == 5) {
-        k.resolution5degre->setChecked(true);
-        EchelleCalibre = 20;
-        if (k.Image10deg.picture().isNull())
-            k.Image10deg.setPicture(grilleCalibre(5, k.Ecran1.devicePixelRatio()));
-        k.Reticule.setPicture(k.Image10deg.picture());
-        k.VScroll1->setMaximum(1895);
-        OffsetCalibre = 600;
+    if (m_resolution == 10) {
+        m_echelle = 10;
+        m_s->reticule.setPicture(m_grilleUnDegre);
+        m_offset = 300;
+    } else if (m_resolution == 5) {
+        m_echelle = 20;
+        if (m_grilleDemiDegre.isNull())
+            m_grilleDemiDegre = grilleCalibre(5, m_s->ecran.devicePixelRatio());
+        m_s->reticule.setPicture(m_grilleDemiDegre);
+        m_offset = 600;
+    } else {
+        return false;
     }
-    capture();
-    init_calibre();
+    return true;
 }
 
-QImage Enregistreur::grilleCalibre(int resolution, qreal ratio)
+int Graphique::maximumDefilement() const
 {
-    struct Dessin
-    {
-        qreal ratio = 0;
-        QImage grille;
-    };
-    static Dessin unDegre;
-    static Dessin demiDegre;
-    Dessin& d = resolution == 5 ? demiDegre : unDegre;
-    if (d.grille.isNull() || d.ratio != ratio) {
-        d.grille = resolution == 5 ? grilleDemiDegre(ratio) : grilleUnDegre(ratio);
-        d.ratio = ratio;
-    }
-    return d.grille;
+    return m_echelle == 20 ? 1895 : 895;
 }
 
-void Enregistreur::suivreDensite()
+void Graphique::mesurer(double valeur, bool manquante)
 {
-    Controles& k = c();
-    const qreal ratio = k.Ecran1.devicePixelRatio();
-    k.Image5deg.setPicture(grilleCalibre(10, ratio));
-    if (!k.Image10deg.picture().isNull())
-        k.Image10deg.setPicture(grilleCalibre(5, ratio));
-    if (!k.Reticule.picture().isNull())
-        k.Reticule.setPicture((resolution == 5 ? k.Image10deg : k.Image5deg).picture());
-    traceRefresh();
+    m_mesureManquante = manquante;
+    m_valeurEcran = valeur * m_echelle + m_offset;
+    m_nbMesures = static_cast<std::int16_t>(m_nbMesures + 1);
 }
 
-void Enregistreur::init_calibre()
+int Graphique::positionCentree(int maximum) const
 {
-    Controles& k = c();
-    const double h = hauteurGrille();
     // Nearest integer, halves to the even neighbour, kept within the scroll range.
-    const double position = std::nearbyint(h - (ValeurEcran + HauteurVisible * 0.5));
-    k.VScroll1->setValue(
-        static_cast<int>(std::clamp(position, 0.0, double(k.VScroll1->maximum()))));
-    k.Ecran1.setCurrentY(h - ValeurEcran);
-    m_plumeManquante = m_lectureManquante;
+    const double position =
+        std::nearbyint(hauteurGrille() - (m_valeurEcran + HauteurVisible * 0.5));
+    return static_cast<int>(std::clamp(position, 0.0, double(maximum)));
 }
 
-void Enregistreur::ScrollValeur()
+void Graphique::placerPlume()
 {
-    Controles& k = c();
-    const int position = k.VScroll1->value();
-    k.Ecran1.setScaleTop(position);
+    m_s->ecran.setCurrentY(hauteurGrille() - m_valeurEcran);
+    m_plumeManquante = m_mesureManquante;
+}
+
+void Graphique::defiler(int position)
+{
+    m_s->ecran.setScaleTop(position);
     const float haut =
         static_cast<float>((HauteurVisible - hauteurGrille()) * position / 1000000.0);
-    k.Reticule.setPosition(0, haut);
-    traceRefresh();
-}
-
-void Enregistreur::raz()
-{
-    PictureSurface& ecran = Ecran1();
-    const double hauteur = ecran.currentY();
-    ecran.clear();
-    ecran.setCurrentY(hauteur);
-}
-
-void Enregistreur::razMesure()
-{
-    Controles& k = c();
-    decalageTemps = 0;
-    ecranPlein = false;
-    nbPoints = 0;
-    ++m_versionHisto;
-    compteurTemps = 0;
-    nbMesures = 0;
-    k.PictureTemps0.setVisible(true);
-    k.EcranTemps.clear();
-    k.PictureTemps0.clear();
-    k.PictureTemps0.setPicture(k.EcranTemps.image());
-    if (m_programme.globals.DemandeArret == 0)
-        start();
+    m_s->reticule.setPosition(0, haut);
+    retracer();
 }

@@ -1,6 +1,5 @@
 // The temperature trace: one point per sample, kept in a history and redrawn from it.
-#include "app/enregistreur.h"
-#include "app/enregistreurcontroles.h"
+#include "chart/graphique.h"
 
 namespace {
 
@@ -14,42 +13,42 @@ void pointSeul(PictureSurface& ecran, double x, double y)
 
 } // namespace
 
-void Enregistreur::trace()
+void Graphique::tracer()
 {
-    PictureSurface& ecran = Ecran1();
-    const int w = largeurGraphique();
-    nbPoints = static_cast<std::int16_t>(nbPoints + 1);
-    const float y = static_cast<float>(hauteurGrille() - ValeurEcran);
+    PictureSurface& ecran = m_s->ecran;
+    const int w = largeur();
+    m_nbPoints = static_cast<std::int16_t>(m_nbPoints + 1);
+    const float y = static_cast<float>(hauteurGrille() - m_valeurEcran);
     // No segment to or from a missing sample.
-    if (m_lectureManquante) {
-        ecran.setCurrentX(nbPoints);
+    if (m_mesureManquante) {
+        ecran.setCurrentX(m_nbPoints);
         ecran.setCurrentY(y);
     } else if (m_plumeManquante) {
-        pointSeul(ecran, nbPoints, y);
+        pointSeul(ecran, m_nbPoints, y);
     } else {
-        ecran.lineTo(nbPoints, y);
+        ecran.lineTo(m_nbPoints, y);
     }
-    m_plumeManquante = m_lectureManquante;
+    m_plumeManquante = m_mesureManquante;
     ++m_versionHisto;
-    histoValeur[nbPoints] = ValeurEcran;
-    histoEchelle[nbPoints] = static_cast<std::int16_t>(EchelleCalibre);
-    histoManquant[nbPoints] = m_lectureManquante;
-    if (nbPoints > w)
-        ecranPlein = true;
-    if (nbPoints == static_cast<float>(2 * w)) {
+    m_valeurs[m_nbPoints] = m_valeurEcran;
+    m_echelles[m_nbPoints] = static_cast<std::int16_t>(m_echelle);
+    m_manquants[m_nbPoints] = m_mesureManquante;
+    if (m_nbPoints > w)
+        m_plein = true;
+    if (m_nbPoints == static_cast<float>(2 * w)) {
         for (int i = 1; i <= w + 1; ++i) {
-            histoValeur[i] = histoValeur[i + w];
-            histoEchelle[i] = histoEchelle[i + w];
-            histoManquant[i] = histoManquant[i + w];
+            m_valeurs[i] = m_valeurs[i + w];
+            m_echelles[i] = m_echelles[i + w];
+            m_manquants[i] = m_manquants[i + w];
         }
-        nbPoints = static_cast<std::int16_t>(w);
+        m_nbPoints = static_cast<std::int16_t>(w);
     }
 }
 
-void Enregistreur::traceRefresh()
+void Graphique::retracer()
 {
-    PictureSurface& ecran = Ecran1();
-    const DepartTrace depart{ecran.changeCount(), m_versionHisto, EchelleCalibre, ecran.currentY(),
+    PictureSurface& ecran = m_s->ecran;
+    const DepartTrace depart{ecran.changeCount(), m_versionHisto, m_echelle, ecran.currentY(),
                              m_plumeManquante};
     DernierTrace& dernier = m_dernierTrace;
     if (dernier.valide && dernier.depart == depart) {
@@ -58,19 +57,18 @@ void Enregistreur::traceRefresh()
         m_plumeManquante = dernier.finManquante;
         return;
     }
-    raz();
-    const int w = largeurGraphique();
+    effacer();
+    const int w = largeur();
     const double h = hauteurGrille();
-    const double echelle = EchelleCalibre / 10.0;
+    const double echelle = m_echelle / 10.0;
     float d = 0;
-    const int n = nbPoints;
+    const int n = m_nbPoints;
     bool precedentManquant = m_plumeManquante;
     for (int i = 1; i <= n; ++i) {
-        if (ecranPlein)
-            d = static_cast<float>(nbPoints - w);
-        const float y =
-            static_cast<float>(h - echelle * (histoValeur[i] / (histoEchelle[i] / 10.0)));
-        if (histoManquant[i]) {
+        if (m_plein)
+            d = static_cast<float>(m_nbPoints - w);
+        const float y = static_cast<float>(h - echelle * (m_valeurs[i] / (m_echelles[i] / 10.0)));
+        if (m_manquants[i]) {
             ecran.setCurrentX(i - d);
             ecran.setCurrentY(y);
         } else if (precedentManquant) {
@@ -78,7 +76,7 @@ void Enregistreur::traceRefresh()
         } else {
             ecran.lineTo(i - d, y);
         }
-        precedentManquant = histoManquant[i];
+        precedentManquant = m_manquants[i];
     }
     if (n > 0)
         m_plumeManquante = precedentManquant;
@@ -88,4 +86,12 @@ void Enregistreur::traceRefresh()
     dernier.finX = ecran.currentX();
     dernier.finY = ecran.currentY();
     dernier.finManquante = m_plumeManquante;
+}
+
+void Graphique::effacer()
+{
+    PictureSurface& ecran = m_s->ecran;
+    const double hauteur = ecran.currentY();
+    ecran.clear();
+    ecran.setCurrentY(hauteur);
 }

@@ -107,11 +107,11 @@ void TestAcquisition::echellesDeTemps()
     Banc banc;
     Enregistreur& f = banc.pret("20.0");
     choisirMode(f, clics);
-    QCOMPARE(f.modeTemps, std::uint8_t(clics % 3));
+    QCOMPARE(f.modeTemps(), std::uint8_t(clics % 3));
     QCOMPARE(f.boutonTemps()->text(), bouton);
     QCOMPARE(f.lecture()->text(), periode);
     QCOMPARE(f.timerMesure()->interval(), intervalle);
-    QCOMPARE(f.decompteMesure, std::uint8_t(decompte));
+    QCOMPARE(f.decompteMesure(), std::uint8_t(decompte));
     QVERIFY(!f.timerMesure()->isActive());
 }
 
@@ -122,7 +122,7 @@ void TestAcquisition::boutonTempsInactifPendantLEnregistrement()
     f.On_Off_Click();
     QVERIFY(!f.boutonTemps()->isEnabled());
     f.boutonTemps()->click();
-    QCOMPARE(f.modeTemps, std::uint8_t(0));
+    QCOMPARE(f.modeTemps(), std::uint8_t(0));
     QCOMPARE(f.timerMesure()->interval(), 10000);
 }
 
@@ -155,14 +155,14 @@ void TestAcquisition::miseEnMarche()
     QVERIFY(!options.isVisible());
     QVERIFY(f.timerMesure()->isActive());
     QCOMPARE(f.timerMesure()->interval(), intervalle);
-    QCOMPARE(f.decompteMesure, std::uint8_t(decompte));
-    QVERIFY(f.premiereMesure != 0);
+    QCOMPARE(f.decompteMesure(), std::uint8_t(decompte));
+    QVERIFY(f.premiereMesure() != 0);
 
     QCOMPARE(f.getValeurCapteur(), 15.0);
     QCOMPARE(f.VScroll1()->value(), 498);
-    QCOMPARE(f.nbMesures, std::int16_t(0));
-    QCOMPARE(f.nbPoints, std::int16_t(0));
-    QCOMPARE(f.compteurTemps, std::int16_t(0));
+    QCOMPARE(f.graphique().nbMesures(), std::int16_t(0));
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(0));
+    QCOMPARE(f.graphique().compteurTemps(), std::int16_t(0));
     QVERIFY(f.isEnabled());
     QCOMPARE(banc.systeme.beeps, 0);
     QVERIFY(!banc.programme->dialogArret().isLoaded());
@@ -190,9 +190,9 @@ void TestAcquisition::echantillonnageSelonLEchelle()
     for (int tic = 0; tic < points.size(); ++tic) {
         f.timerMesure_Timer();
         const bool mesure = points[tic] > avant;
-        QCOMPARE(f.nbPoints, std::int16_t(points[tic]));
-        QCOMPARE(f.nbMesures, std::int16_t(points[tic]));
-        QCOMPARE(f.compteurTemps, std::int16_t(points[tic]));
+        QCOMPARE(f.graphique().nbPoints(), std::int16_t(points[tic]));
+        QCOMPARE(f.graphique().nbMesures(), std::int16_t(points[tic]));
+        QCOMPARE(f.graphique().compteurTemps(), std::int16_t(points[tic]));
         QCOMPARE(f.Led1()->backColor(), mesure ? 255 : 128);
         f.Led_Timer();
         QCOMPARE(f.Led1()->backColor(), 128);
@@ -215,12 +215,12 @@ void TestAcquisition::demandeDArretOuvreLeDialogue()
     QVERIFY(dialogue.isVisible());
     QCOMPARE(f.On_Off()->backColor(), 255);
     QVERIFY(f.timerMesure()->isActive());
-    QCOMPARE(f.nbMesures, std::int16_t(2));
-    QCOMPARE(f.nbPoints, std::int16_t(1));
+    QCOMPARE(f.graphique().nbMesures(), std::int16_t(2));
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(1));
     QCOMPARE(banc.programme->globals.DemandeArret, std::uint8_t(0));
 
     f.timerMesure_Timer();
-    QCOMPARE(f.nbPoints, std::int16_t(2));
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(2));
 }
 
 void TestAcquisition::reponseAuDialogueArret_data()
@@ -259,7 +259,7 @@ void TestAcquisition::reponseAuDialogueArret()
     QCOMPARE(f.On_Off()->backColor(), 255);
 
     f.timerMesure_Timer();
-    QCOMPARE(f.nbPoints, std::int16_t(2));
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(2));
 
     f.Led_Timer();
     QCOMPARE(f.On_Off()->backColor(), arrete ? 64 : 255);
@@ -268,7 +268,7 @@ void TestAcquisition::reponseAuDialogueArret()
     QCOMPARE(banc.programme->globals.DemandeArret, std::uint8_t(0));
     if (!arrete) {
         f.timerMesure_Timer();
-        QCOMPARE(f.nbPoints, std::int16_t(3));
+        QCOMPARE(f.graphique().nbPoints(), std::int16_t(3));
         f.On_Off_Click();
         QCOMPARE(banc.systeme.beeps, 2);
         QVERIFY(dialogue.isVisible());
@@ -293,12 +293,12 @@ void TestAcquisition::arretGardeLeGraphiqueJusquAuRedemarrage()
     QCOMPARE(f.On_Off()->backColor(), 64);
     f.Led_Timer();
     QCOMPARE(f.Ecran1().image(), enregistre);
-    QCOMPARE(f.nbPoints, std::int16_t(5));
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(5));
 
     f.On_Off_Click();
     f.Led_Timer();
     QCOMPARE(compterPixels(f.Ecran1().image(), Trace), 0);
-    QCOMPARE(f.nbPoints, std::int16_t(0));
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(0));
 }
 
 void TestAcquisition::affichageDeLaValeur_data()
@@ -340,8 +340,8 @@ void TestAcquisition::affichageDeLaValeur()
         f.timerMesure_Timer();
         QCOMPARE(f.TReel()->text(), affiche);
         QCOMPARE(f.lectureManquante(), manquante);
-        QCOMPARE(f.compteurTemps, std::int16_t(tic));
-        QCOMPARE(f.nbPoints, std::int16_t(tic));
+        QCOMPARE(f.graphique().compteurTemps(), std::int16_t(tic));
+        QCOMPARE(f.graphique().nbPoints(), std::int16_t(tic));
         QCOMPARE(f.Led1()->backColor(), 255);
     }
 }
@@ -368,17 +368,15 @@ void TestAcquisition::titreALaLed()
     f.Led_Timer();
     QCOMPARE(f.window()->windowTitle(), titre);
 
+    const QString debut = titre.chopped(QDate(2026, 1, 15).toString(format).size());
     banc.horloge.set(QDateTime(QDate(2026, 1, 16), QTime(0, 0, 1)));
-    f.libelleCapteur = QStringLiteral("X   ");
     f.Led_Timer();
-    QCOMPARE(f.window()->windowTitle(),
-             QStringLiteral("Calorvue          X   ") + QDate(2026, 1, 16).toString(format));
+    QCOMPARE(f.window()->windowTitle(), debut + QDate(2026, 1, 16).toString(format));
 
     // The user's date format changed, the day did not.
     banc.systeme.dateFormat = QStringLiteral("d MMM yy");
     f.Led_Timer();
-    QCOMPARE(f.window()->windowTitle(),
-             QStringLiteral("Calorvue          X   ") + QDate(2026, 1, 16).toString("d MMM yy"));
+    QCOMPARE(f.window()->windowTitle(), debut + QDate(2026, 1, 16).toString("d MMM yy"));
 }
 
 void TestAcquisition::dateDuTitreDansLaLangue_data()

@@ -61,7 +61,7 @@ void TestDemarrage::sansCapteurLesOptionsSOuvrent()
     QVERIFY(fenetre.isVisible());
     QVERIFY(banc.systeme.launches.isEmpty());
     QVERIFY(!banc.programme->initHeavyW().isLoaded());
-    QCOMPARE(fenetre.libelleCapteur, QString());
+    QCOMPARE(fenetre.libelleCapteur(), QString());
     QCOMPARE(banc.programme->globals.CheminHeavyWeather, banc.station);
 }
 
@@ -94,10 +94,10 @@ void TestDemarrage::avecCapteurHeavyWeatherEstLanceEtAttendu()
     QVERIFY(attente.Timer1()->isActive());
     QVERIFY(!fenetre.isVisible());
     QVERIFY(!banc.programme->formOption().isLoaded());
-    QCOMPARE(fenetre.libelleCapteur, libelle);
+    QCOMPARE(fenetre.libelleCapteur(), libelle);
     QVERIFY(fenetre.keyPreview());
-    QCOMPARE(fenetre.resolution, std::int16_t(10));
-    QCOMPARE(fenetre.nbMesures, std::int16_t(1));
+    QCOMPARE(fenetre.graphique().resolution(), 10);
+    QCOMPARE(fenetre.graphique().nbMesures(), std::int16_t(1));
 }
 
 void TestDemarrage::premiereLectureCentreLeGraphique_data()

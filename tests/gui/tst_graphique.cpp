@@ -365,7 +365,7 @@ void TestGraphique::rafraichissementSeulementSiChangement()
             break;
         case 'r':
             g.oublierDernierTrace();
-            if (f.resolution == 10) {
+            if (f.graphique().resolution() == 10) {
                 f.resolution5degre_Click();
                 g.resolution5degre_Click();
             } else {
@@ -459,9 +459,9 @@ void TestGraphique::passagesDuGraphiquePlein()
     f.traceRefresh();
     const QImage avant = f.Ecran1().image();
     e.acquerir();
-    QCOMPARE(f.nbPoints, std::int16_t(points));
-    QCOMPARE(f.ecranPlein, plein);
-    QCOMPARE(f.histoValeur[f.nbPoints], 10 * enDentsDeScie(n) + 300);
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(points));
+    QCOMPARE(f.graphique().plein(), plein);
+    QCOMPARE(f.graphique().valeurPoint(f.graphique().nbPoints()), 10 * enDentsDeScie(n) + 300);
     if (plein)
         QCOMPARE(f.Ecran1().image(), avant);
 
@@ -514,7 +514,7 @@ void TestGraphique::lectureManquanteSansSegment()
     // or 72.
     QCOMPARE(f.VScroll1()->value(), resolution == 10 ? 638 : 1328);
     e.acquerir(acquisitions);
-    QCOMPARE(f.compteurTemps, std::int16_t(acquisitions));
+    QCOMPARE(f.graphique().compteurTemps(), std::int16_t(acquisitions));
     if (redessine)
         f.traceRefresh();
 
@@ -587,14 +587,14 @@ void TestGraphique::lectureIsoleeVisible()
     Enregistrement e(lecture, resolution);
     Enregistreur& f = e.f;
     e.acquerir(int(lectures.size()));
-    const int k = int(lectures.size()) - f.nbPoints + colonne;
+    const int k = int(lectures.size()) - f.graphique().nbPoints() + colonne;
     QCOMPARE(lectures.at(k - 2), 'm');
 
     const QImage dessinee = f.Ecran1().image();
     f.oublierDernierTrace();
     f.traceRefresh();
     const QImage redessinee = f.Ecran1().image();
-    const bool plein = f.ecranPlein;
+    const bool plein = f.graphique().plein();
     for (const QImage& image : plein ? QList<QImage>{redessinee} : QList{dessinee, redessinee}) {
         QCOMPARE(lignesTracees(image, colonne - 1), QList<int>());
         if (suivante) {
@@ -675,7 +675,7 @@ void TestGraphique::marquesCourtesDuPas()
     QCOMPARE(hauteurMarque(bande.image(), x), 5);
     const int suivante = x + 15;
     QCOMPARE(hauteurMarque(bande.image(), suivante), suivante % 60 == 0 ? 10 : 2);
-    QCOMPARE(e.f.compteurTemps, std::int16_t(x));
+    QCOMPARE(e.f.graphique().compteurTemps(), std::int16_t(x));
 }
 
 void TestGraphique::etiquetteDuPas_data()
@@ -717,7 +717,7 @@ void TestGraphique::bandeDefileAvecLeGraphique()
     Enregistreur& f = e.f;
     e.acquerir(n);
     const int decale = std::max(0, n - 189);
-    QCOMPARE(f.decalageTemps, -15.0 * decale);
+    QCOMPARE(f.graphique().decalageTemps(), -15.0 * decale);
     QCOMPARE(f.PictureTemps(0).isVisible(), decale == 0);
     QCOMPARE(f.EcranTemps().rendered().copy(0, 0, 150, 25),
              f.PictureTemps(0).image().copy(decale, 0, 150, 25));
@@ -740,7 +740,7 @@ void TestGraphique::bandeEpuiseeRedemarreDansLeMemeTop()
     PictureSurface& bande = f.PictureTemps(0);
     const int largeur = static_cast<int>(bande.scaleWidth());
     QCOMPARE(largeur, 7396);
-    while (f.nbMesures < largeur) {
+    while (f.graphique().nbMesures() < largeur) {
         e.acquerir();
         if (relecture && e.k == 1000)
             f.resolution10degre_Click();
@@ -748,17 +748,17 @@ void TestGraphique::bandeEpuiseeRedemarreDansLeMemeTop()
             f.Led_Timer();
     }
     QCOMPARE(e.k, relecture ? largeur - 1 : largeur);
-    QCOMPARE(f.compteurTemps, std::int16_t(e.k));
-    QVERIFY(f.ecranPlein);
+    QCOMPARE(f.graphique().compteurTemps(), std::int16_t(e.k));
+    QVERIFY(f.graphique().plein());
     QVERIFY(!bande.isVisible());
 
     e.banc.horloge.advanceSecs(3600);
     e.acquerir();
-    QCOMPARE(f.compteurTemps, std::int16_t(0));
-    QCOMPARE(f.decalageTemps, 0.0);
-    QCOMPARE(f.nbMesures, std::int16_t(1));
-    QCOMPARE(f.nbPoints, std::int16_t(1));
-    QVERIFY(!f.ecranPlein);
+    QCOMPARE(f.graphique().compteurTemps(), std::int16_t(0));
+    QCOMPARE(f.graphique().decalageTemps(), 0.0);
+    QCOMPARE(f.graphique().nbMesures(), std::int16_t(1));
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(1));
+    QVERIFY(!f.graphique().plein());
     QVERIFY(bande.isVisible());
     QVERIFY(f.timerMesure()->isActive());
     QCOMPARE(f.On_Off()->backColor(), 255);
@@ -773,8 +773,8 @@ void TestGraphique::bandeEpuiseeRedemarreDansLeMemeTop()
     QCOMPARE(lignesTracees(image, 1), QList<int>{52});
 
     e.acquerir();
-    QCOMPARE(f.compteurTemps, std::int16_t(1));
-    QCOMPARE(f.nbPoints, std::int16_t(2));
+    QCOMPARE(f.graphique().compteurTemps(), std::int16_t(1));
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(2));
 }
 
 QTEST_MAIN(TestGraphique)

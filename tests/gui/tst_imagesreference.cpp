@@ -80,8 +80,8 @@ void verifier(const QList<std::pair<QString, QImage>>& obtenues)
         if (image != reference) {
             const QString ici = QDir::temp().filePath(nom + QStringLiteral("-obtenue.png"));
             image.save(ici);
-            QFAIL(qPrintable(QStringLiteral("%1 differs from its reference (written to %2)")
-                                 .arg(nom, ici)));
+            QFAIL(qPrintable(
+                QStringLiteral("%1 differs from its reference (written to %2)").arg(nom, ici)));
         }
     }
 }

@@ -14,8 +14,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -91,26 +91,27 @@ void TestLonguesDurees::bandesSuccessives()
         if (tic % 3 == 0)
             banc.remplacerValeur(valeur(tic));
         banc.horloge.advanceSecs(pas);
-        const std::int16_t mesuresAvant = f.nbMesures;
+        const std::int16_t mesuresAvant = f.graphique().nbMesures();
         f.timerMesure_Timer();
         f.Led_Timer();
 
-        if (f.nbPoints < 0 || f.nbPoints > 2 * w || f.compteurTemps < 0 ||
-            f.compteurTemps > largeurBande + 2 || f.nbMesures < 0 || f.nbMesures > largeurBande + 2)
+        if (f.graphique().nbPoints() < 0 || f.graphique().nbPoints() > 2 * w ||
+            f.graphique().compteurTemps() < 0 || f.graphique().compteurTemps() > largeurBande + 2 ||
+            f.graphique().nbMesures() < 0 || f.graphique().nbMesures() > largeurBande + 2)
             QFAIL(qPrintable(QStringLiteral("tick %1: nbPoints %2, compteurTemps %3, nbMesures %4")
                                  .arg(tic)
-                                 .arg(f.nbPoints)
-                                 .arg(f.compteurTemps)
-                                 .arg(f.nbMesures)));
-        if (f.nbMesures >= mesuresAvant)
+                                 .arg(f.graphique().nbPoints())
+                                 .arg(f.graphique().compteurTemps())
+                                 .arg(f.graphique().nbMesures())));
+        if (f.graphique().nbMesures() >= mesuresAvant)
             continue;
 
         ++vus;
         QCOMPARE(mesuresAvant, std::int16_t(largeurBande));
-        QCOMPARE(f.nbMesures, std::int16_t(1));
-        QCOMPARE(f.nbPoints, std::int16_t(1));
-        QVERIFY(!f.ecranPlein);
-        QCOMPARE(f.decalageTemps, 0.0);
+        QCOMPARE(f.graphique().nbMesures(), std::int16_t(1));
+        QCOMPARE(f.graphique().nbPoints(), std::int16_t(1));
+        QVERIFY(!f.graphique().plein());
+        QCOMPARE(f.graphique().decalageTemps(), 0.0);
         QVERIFY(bande.isVisible());
         QCOMPARE(pixelsEncres(f.EcranTemps().image(), f.EcranTemps().image().rect()), 0);
         const QString heure = banc.horloge.now().time().toString(QStringLiteral("hh.mm.ss"));
@@ -128,7 +129,7 @@ void TestLonguesDurees::bandesSuccessives()
 
     // The trace redraw holds the points of the current strip only.
     const QImage image = f.Ecran1().image();
-    const int n = f.ecranPlein ? w : f.nbPoints;
+    const int n = f.graphique().plein() ? w : f.graphique().nbPoints();
     QVERIFY(compterPixels(image, Trace, QRect(1, 0, n, image.height())) > 0);
     QCOMPARE(compterPixels(image, Trace, QRect(n + 2, 0, image.width(), image.height())), 0);
 

@@ -412,7 +412,7 @@ void TestOptions::okEcritPuisApplique()
     banc.ecrireValeur("--.-", section);
 
     (choix == QLatin1String("Temp.OUT") ? options.Temp_OUT() : options.Temp_IN())->click();
-    QCOMPARE(fenetre.libelleCapteur, QString());
+    QCOMPARE(fenetre.libelleCapteur(), QString());
     QTest::mouseClick(options.CommandOK(), Qt::LeftButton);
 
     QCOMPARE(lire(cheminConfig(banc)), configAttendue(banc, section));
@@ -420,7 +420,7 @@ void TestOptions::okEcritPuisApplique()
     QCOMPARE(banc.systeme.launches[0].folder, banc.station);
     QCOMPARE(banc.systeme.launches[0].fileName, QStringLiteral("heavy weather.exe"));
     QVERIFY(banc.programme->initHeavyW().isVisible());
-    QCOMPARE(fenetre.libelleCapteur, libelle);
+    QCOMPARE(fenetre.libelleCapteur(), libelle);
     QVERIFY(!options.isLoaded());
     QVERIFY(banc.messages.shown.isEmpty());
 }
@@ -474,7 +474,7 @@ void TestOptions::choixPuisAnnulerNeRienEcrit()
     QVERIFY(!options.isLoaded());
     QCOMPARE(banc.programme->globals.SectionCapteur, QString::fromLatin1(Dedans));
     QCOMPARE(lire(cheminConfig(banc)), config);
-    QCOMPARE(fenetre.libelleCapteur, QStringLiteral("OUT T°C   "));
+    QCOMPARE(fenetre.libelleCapteur(), QStringLiteral("OUT T°C   "));
     QVERIFY(fenetre.isVisible());
     QCOMPARE(banc.systeme.launches.size(), 1);
     QCOMPARE(fin.count(), 0);

@@ -137,10 +137,10 @@ void TestPannes::pannePendantLEnregistrement()
     for (int tic = 4; tic <= 5; ++tic) {
         banc.horloge.advanceSecs(10);
         f.timerMesure_Timer();
-        QCOMPARE(f.nbPoints, std::int16_t(tic));
+        QCOMPARE(f.graphique().nbPoints(), std::int16_t(tic));
         QCOMPARE(f.TReel()->text(), QStringLiteral("--.-"));
         QVERIFY(f.lectureManquante());
-        QVERIFY(f.histoManquant[tic]);
+        QVERIFY(f.graphique().pointManquant(tic));
         QCOMPARE(lignesTracees(f.Ecran1().image(), tic), QList<int>());
         f.Led_Timer();
         QCOMPARE(lignesTracees(f.Ecran1().image(), tic), QList<int>());
@@ -154,16 +154,16 @@ void TestPannes::pannePendantLEnregistrement()
     f.timerMesure_Timer();
     QCOMPARE(f.TReel()->text(), QStringLiteral("22,5"));
     QVERIFY(!f.lectureManquante());
-    QVERIFY(!f.histoManquant[6]);
+    QVERIFY(!f.graphique().pointManquant(6));
     banc.remplacerValeur("23.0");
     banc.horloge.advanceSecs(10);
     f.timerMesure_Timer();
     QCOMPARE(f.TReel()->text(), QStringLiteral("23"));
     f.Led_Timer();
 
-    QCOMPARE(f.nbPoints, std::int16_t(7));
-    QCOMPARE(f.nbMesures, std::int16_t(7));
-    QCOMPARE(f.compteurTemps, std::int16_t(7));
+    QCOMPARE(f.graphique().nbPoints(), std::int16_t(7));
+    QCOMPARE(f.graphique().nbMesures(), std::int16_t(7));
+    QCOMPARE(f.graphique().compteurTemps(), std::int16_t(7));
     const QImage image = f.Ecran1().image();
     for (int colonne : {1, 2, 3, 6, 7})
         QVERIFY2(!lignesTracees(image, colonne).isEmpty(), qPrintable(QString::number(colonne)));
