@@ -6,61 +6,13 @@
 #include "platform/fake/fakeclock.h"
 #include "platform/fake/fakemessageboxes.h"
 #include "platform/fake/fakeplatform.h"
+#include "tests/support/pixelsgraphique.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QList>
 #include <QTemporaryDir>
 #include <QTimer>
-
-// Pixels of `image` inside `zone` (the whole image when empty) of colour `couleur`.
-inline int compterPixels(const QImage& image, QRgb couleur, QRect zone = {})
-{
-    if (zone.isEmpty())
-        zone = image.rect();
-    zone &= image.rect();
-    int n = 0;
-    for (int y = zone.top(); y <= zone.bottom(); ++y)
-        for (int x = zone.left(); x <= zone.right(); ++x)
-            n += image.pixel(x, y) == couleur;
-    return n;
-}
-
-// The colour of the temperature trace on the chart.
-inline const QRgb Trace = qRgb(0, 128, 0);
-
-// Rows of column x drawn in the trace colour.
-inline QList<int> lignesTracees(const QImage& image, int x)
-{
-    QList<int> lignes;
-    for (int y = 0; y < image.height(); ++y)
-        if (image.pixel(x, y) == Trace)
-            lignes.append(y);
-    return lignes;
-}
-
-// Pixels of `zone` not in the black background: a label's text is smoothed.
-inline int pixelsEncres(const QImage& image, const QRect& zone)
-{
-    return zone.width() * zone.height() - compterPixels(image, qRgb(0, 0, 0), zone);
-}
-
-// `texte` printed alone at (x, 10) on a blank surface made like `bande`.
-inline QImage etiquetteSeule(const PictureSurface& bande, double x, const QString& texte)
-{
-    PictureSurface s;
-    s.setUnit(bande.unit(), bande.twipsPerUnit());
-    s.setGeometry(0, 0, bande.width(), bande.height());
-    s.setBackColor(bande.backColor());
-    s.setForeColor(bande.foreColor());
-    s.setFont(bande.font());
-    s.setCurrentX(x);
-    s.setCurrentY(10);
-    s.print(texte);
-    return s.image();
-}
 
 // A program folder and a station folder of their own, the recording fakes of
 // the operating system, and one run of the program on them.

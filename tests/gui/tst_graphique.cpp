@@ -1,4 +1,5 @@
-// The chart and the time strip, driven through the acquisition and LED ticks.
+// The main window's part of the chart: screens of another density, the
+// resolution buttons, the scroll bar, readings, restarting when the strip is used up.
 #include "banc.h"
 
 #include "app/controles.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QRgb Marque = qRgb(255, 0, 0);
 const QRgb Ligne = qRgb(51, 51, 51);
 const QRgb Etiquette = qRgb(128, 0, 0);
 
@@ -39,15 +39,6 @@ bool placerSurEcran(Enregistreur& f, int ratio)
     fenetre->setScreen(ecran);
     fenetre->move(ecran->geometry().topLeft() + QPoint(20, 20));
     return QTest::qWaitFor([&] { return f.Ecran1().devicePixelRatio() == ratio; });
-}
-
-// Height of the mark drawn at column x from the top edge, up to 10 (labels start below).
-int hauteurMarque(const QImage& bande, int x)
-{
-    int y = 0;
-    while (y <= 10 && bande.pixel(x, y) == Marque)
-        ++y;
-    return y - 1;
 }
 
 // Where a label printed at strip x lands, its mark column and the marks above excluded.
@@ -121,58 +112,17 @@ class TestGraphique : public QObject
     Q_OBJECT
 
 private slots:
-    void exempleA21Degres3();
     void densiteDeLEcran_data();
     void densiteDeLEcran();
     void changementDeResolutionRedessine_data();
     void changementDeResolutionRedessine();
-    void rafraichissementSeulementSiChangement_data();
-    void rafraichissementSeulementSiChangement();
     void defilementRedessineAussitot_data();
     void defilementRedessineAussitot();
-    void passagesDuGraphiquePlein_data();
-    void passagesDuGraphiquePlein();
     void lectureManquanteSansSegment_data();
     void lectureManquanteSansSegment();
-    void departSansLectureSansSegmentDuBord();
-    void lectureIsoleeVisible_data();
-    void lectureIsoleeVisible();
-    void zeroEstUneVraieLecture_data();
-    void zeroEstUneVraieLecture();
-    void etiquettesDeDepart_data();
-    void etiquettesDeDepart();
-    void marquesCourtesDuPas_data();
-    void marquesCourtesDuPas();
-    void etiquetteDuPas_data();
-    void etiquetteDuPas();
-    void bandeDefileAvecLeGraphique_data();
-    void bandeDefileAvecLeGraphique();
     void bandeEpuiseeRedemarreDansLeMemeTop_data();
     void bandeEpuiseeRedemarreDansLeMemeTop();
 };
-
-void TestGraphique::exempleA21Degres3()
-{
-    Banc banc;
-    Enregistreur& f = banc.pret("21.3");
-    QCOMPARE(f.VScroll1()->value(), 434);
-    QCOMPARE(f.Ecran1().scaleTop(), 434.0);
-    QCOMPARE(f.Ecran1().currentY(), 487.0);
-
-    f.On_Off_Click();
-    f.timerMesure_Timer();
-    QCOMPARE(lignesTracees(f.Ecran1().image(), 1), QList<int>{53});
-
-    // The grid's line of 20 °C, 3 pixels thick, lies 13 rows below the point, with its label.
-    const QImage vue = f.Ecran1().rendered();
-    QCOMPARE(vue.pixel(1, 53), Trace);
-    for (const int y : {65, 66, 67})
-        QCOMPARE(vue.pixel(100, y), Ligne);
-    QVERIFY(vue.pixel(100, 64) != Ligne);
-    QVERIFY(vue.pixel(100, 68) != Ligne);
-    QCOMPARE(vue.pixel(100, 56), Ligne);
-    QVERIFY(compterPixels(vue, Etiquette, QRect(0, 60, 32, 13)) > 0);
-}
 
 void TestGraphique::densiteDeLEcran_data()
 {
@@ -312,97 +262,17 @@ void TestGraphique::changementDeResolutionRedessine()
     QCOMPARE(compterPixels(image, Trace), 2);
 }
 
-void TestGraphique::rafraichissementSeulementSiChangement_data()
-{
-    // a: acquisition, l: LED tick, s: scroll down, r: the other resolution,
-    // p: 200 acquisitions each followed by a LED tick (chart full, compacted).
-    QTest::addColumn<QString>("etapes");
-    QTest::newRow("ticks with nothing new") << QStringLiteral("alllll");
-    QTest::newRow("acquisitions between ticks") << QStringLiteral("alalallaaallll");
-    QTest::newRow("scrolling") << QStringLiteral("aallslllsalll");
-    QTest::newRow("resolution changes") << QStringLiteral("aallrlllralll");
-    QTest::newRow("chart full and compacted") << QStringLiteral("pllplalll");
-}
-
-// A recording whose redraws may be skipped, and its twin whose redraws never
-// are: after every step the two charts and pens are the same, and a LED tick
-// with nothing new touches nothing.
-void TestGraphique::rafraichissementSeulementSiChangement()
-{
-    QFETCH(QString, etapes);
-    const auto script = [](int k) {
-        return k % 7 == 3 || k % 7 == 4 ? QByteArray() : texte(enDentsDeScie(k));
-    };
-    Enregistrement e(script);
-    Enregistrement jumeau(script);
-    Enregistreur& f = e.f;
-    Enregistreur& g = jumeau.f;
-    // From the third tick in a row, the pen is back where the redraws leave it.
-    int ticsDeSuite = 0;
-    const auto tic = [&] {
-        const qint64 avant = f.Ecran1().image().cacheKey();
-        f.Led_Timer();
-        if (++ticsDeSuite >= 3)
-            QCOMPARE(f.Ecran1().image().cacheKey(), avant);
-        g.oublierDernierTrace();
-        g.Led_Timer();
-    };
-    for (const QChar etape : etapes) {
-        if (etape != QLatin1Char('l'))
-            ticsDeSuite = 0;
-        switch (etape.toLatin1()) {
-        case 'a':
-            e.acquerir();
-            jumeau.acquerir();
-            break;
-        case 'l':
-            tic();
-            break;
-        case 's':
-            f.VScroll1()->setValue(f.VScroll1()->value() + 25);
-            g.oublierDernierTrace();
-            g.VScroll1()->setValue(g.VScroll1()->value() + 25);
-            break;
-        case 'r':
-            g.oublierDernierTrace();
-            if (f.graphique().resolution() == 10) {
-                f.resolution5degre_Click();
-                g.resolution5degre_Click();
-            } else {
-                f.resolution10degre_Click();
-                g.resolution10degre_Click();
-            }
-            break;
-        case 'p':
-            for (int i = 0; i < 200; ++i) {
-                e.acquerir();
-                jumeau.acquerir();
-                ticsDeSuite = 0;
-                tic();
-            }
-            break;
-        }
-        QCOMPARE(f.Ecran1().image(), g.Ecran1().image());
-        QCOMPARE(f.Ecran1().currentX(), g.Ecran1().currentX());
-        QCOMPARE(f.Ecran1().currentY(), g.Ecran1().currentY());
-    }
-}
-
 void TestGraphique::defilementRedessineAussitot_data()
 {
     QTest::addColumn<int>("resolution");
     QTest::addColumn<int>("position");
     QTest::addColumn<bool>("glisse");
-    QTest::newRow("1 °C, up") << 10 << 400 << false;
-    QTest::newRow("1 °C, down") << 10 << 470 << false;
+    QTest::newRow("1 °C") << 10 << 400 << false;
     QTest::newRow("1 °C, while dragging") << 10 << 420 << true;
-    QTest::newRow("1 °C, point out of view") << 10 << 0 << false;
-    QTest::newRow("1 °C, bottom") << 10 << 895 << false;
-    QTest::newRow("0.5 °C") << 5 << 950 << false;
     QTest::newRow("0.5 °C, while dragging") << 5 << 900 << true;
-    QTest::newRow("0.5 °C, bottom") << 5 << 1895 << false;
 }
 
+// The scroll bar moves the chart and its grid at once, dragged or not.
 void TestGraphique::defilementRedessineAussitot()
 {
     QFETCH(int, resolution);
@@ -432,50 +302,6 @@ void TestGraphique::defilementRedessineAussitot()
     }
 }
 
-void TestGraphique::passagesDuGraphiquePlein_data()
-{
-    QTest::addColumn<int>("n");
-    QTest::addColumn<int>("points");
-    QTest::addColumn<bool>("plein");
-    QTest::newRow("188: chart just filled") << 188 << 188 << false;
-    QTest::newRow("189: the trace starts to scroll") << 189 << 189 << true;
-    QTest::newRow("190") << 190 << 190 << true;
-    QTest::newRow("376: history compacted") << 376 << 188 << true;
-    QTest::newRow("377") << 377 << 189 << true;
-}
-
-void TestGraphique::passagesDuGraphiquePlein()
-{
-    QFETCH(int, n);
-    QFETCH(int, points);
-    QFETCH(bool, plein);
-    Enregistrement e([](int k) { return texte(enDentsDeScie(k)); });
-    Enregistreur& f = e.f;
-    const int position = f.VScroll1()->value();
-    QCOMPARE(position, 448);
-    auto ligne = [position](int k) { return qRound(700 - 10 * enDentsDeScie(k)) - position; };
-
-    e.acquerir(n - 1);
-    f.traceRefresh();
-    const QImage avant = f.Ecran1().image();
-    e.acquerir();
-    QCOMPARE(f.graphique().nbPoints(), std::int16_t(points));
-    QCOMPARE(f.graphique().plein(), plein);
-    QCOMPARE(f.graphique().valeurPoint(f.graphique().nbPoints()), 10 * enDentsDeScie(n) + 300);
-    if (plein)
-        QCOMPARE(f.Ecran1().image(), avant);
-
-    f.traceRefresh();
-    const QImage apres = f.Ecran1().image();
-    QCOMPARE(f.Ecran1().currentX(), 188.0);
-    QCOMPARE(qRound(f.Ecran1().currentY()) - position, ligne(n));
-    QVERIFY(lignesTracees(apres, 187).contains(ligne(n - 1)));
-    if (plein)
-        QCOMPARE(apres.copy(2, 0, 185, 105), avant.copy(3, 0, 185, 105));
-    else
-        QCOMPARE(apres.copy(2, 0, 185, 105), avant.copy(2, 0, 185, 105));
-}
-
 void TestGraphique::lectureManquanteSansSegment_data()
 {
     QTest::addColumn<int>("resolution");
@@ -484,22 +310,14 @@ void TestGraphique::lectureManquanteSansSegment_data()
     QTest::addColumn<int>("acquisitions");
     QTest::addColumn<bool>("redessine");
     QTest::addColumn<int>("colonne");
-    for (const int resolution : {10, 5}) {
-        const char* r = resolution == 10 ? "1 °C" : "0.5 °C";
-        QTest::addRow("%s, drawn", r) << resolution << QByteArray("--.-") << 3 << 5 << false << 3;
-        QTest::addRow("%s, redrawn", r) << resolution << QByteArray("--.-") << 3 << 5 << true << 3;
-        QTest::addRow("%s, first point", r)
-            << resolution << QByteArray("--.-") << 1 << 3 << false << 1;
-        QTest::addRow("%s, first point redrawn", r)
-            << resolution << QByteArray("--.-") << 1 << 3 << true << 1;
-        QTest::addRow("%s, after compaction", r)
-            << resolution << QByteArray("--.-") << 300 << 376 << true << 112;
-    }
+    QTest::newRow("--.-") << 10 << QByteArray("--.-") << 3 << 5 << false << 3;
+    QTest::newRow("0.5 °C, --.-") << 5 << QByteArray("--.-") << 3 << 5 << false << 3;
     QTest::newRow("three dashes") << 10 << QByteArray("---") << 3 << 5 << false << 3;
     QTest::newRow("no file") << 10 << QByteArray() << 3 << 5 << false << 3;
     QTest::newRow("no file, redrawn") << 10 << QByteArray() << 3 << 5 << true << 3;
 }
 
+// The value texts that hold no number, and no file, leave a gap in the trace.
 void TestGraphique::lectureManquanteSansSegment()
 {
     QFETCH(int, resolution);
@@ -522,207 +340,6 @@ void TestGraphique::lectureManquanteSansSegment()
     QCOMPARE(lignesTracees(image, colonne), QList<int>());
     QCOMPARE(lignesTracees(image, colonne - 1), colonne == 1 ? QList<int>() : QList<int>{52});
     QCOMPARE(lignesTracees(image, colonne + 1), QList<int>{52});
-}
-
-void TestGraphique::departSansLectureSansSegmentDuBord()
-{
-    Banc banc;
-    Enregistreur& f = banc.pret("1.0");
-    banc.ecrireValeur("--.-");
-    f.On_Off_Click();
-    // Centred on the 0 °C of a missing reading; 1 °C is row 690, row 42 of the view.
-    QCOMPARE(f.VScroll1()->value(), 648);
-    banc.ecrireValeur("1.0");
-    f.timerMesure_Timer();
-    f.timerMesure_Timer();
-    const QImage image = f.Ecran1().image();
-    QCOMPARE(lignesTracees(image, 0), QList<int>());
-    QCOMPARE(lignesTracees(image, 1), QList<int>{42});
-    QCOMPARE(lignesTracees(image, 2), QList<int>{42});
-}
-
-void TestGraphique::lectureIsoleeVisible_data()
-{
-    // One character per acquisition: 'v' reads 1.0 °C, 'w' 1.5 °C, 'm' "--.-".
-    QTest::addColumn<QByteArray>("lectures");
-    QTest::addColumn<int>("resolution");
-    QTest::addColumn<int>("colonne");
-    QTest::addColumn<bool>("suivante");
-    for (const int resolution : {10, 5}) {
-        const char* r = resolution == 10 ? "1 °C" : "0.5 °C";
-        QTest::addRow("%s, between two gaps", r)
-            << QByteArray("vvmvmv") << resolution << 4 << false;
-        QTest::addRow("%s, newest, right after a gap", r)
-            << QByteArray("vvmw") << resolution << 4 << false;
-        QTest::addRow("%s, newest, after two gaps", r)
-            << QByteArray("vmmw") << resolution << 4 << false;
-        QTest::addRow("%s, then the following reading", r)
-            << QByteArray("vvmvw") << resolution << 4 << true;
-        QTest::addRow("%s, then two more", r) << QByteArray("vvmwvw") << resolution << 4 << true;
-    }
-    // 376 acquisitions: compacted to the newest 188, acquisition 300 in column 112.
-    QByteArray plein(376, 'v');
-    plein[298] = 'm';
-    plein[300] = 'm';
-    QTest::newRow("chart full, redrawn") << plein << 10 << 112 << false;
-}
-
-// A reading with no valid neighbour before it is still seen, as a dot where
-// the segment to the next reading starts; the chart a redraw gives is the one
-// the acquisitions drew.
-void TestGraphique::lectureIsoleeVisible()
-{
-    QFETCH(QByteArray, lectures);
-    QFETCH(int, resolution);
-    QFETCH(int, colonne);
-    QFETCH(bool, suivante);
-    const auto lecture = [&](int k) {
-        const char c = k == 0 ? 'v' : lectures.at(k - 1);
-        return QByteArray(c == 'v' ? "1.0" : c == 'w' ? "1.5" : "--.-");
-    };
-    // 1 °C lies on row 52 of the view at both resolutions.
-    const auto ligne = [&](int k) {
-        return lectures.at(k - 1) == 'w' ? (resolution == 10 ? 47 : 42) : 52;
-    };
-    Enregistrement e(lecture, resolution);
-    Enregistreur& f = e.f;
-    e.acquerir(int(lectures.size()));
-    const int k = int(lectures.size()) - f.graphique().nbPoints() + colonne;
-    QCOMPARE(lectures.at(k - 2), 'm');
-
-    const QImage dessinee = f.Ecran1().image();
-    f.oublierDernierTrace();
-    f.traceRefresh();
-    const QImage redessinee = f.Ecran1().image();
-    const bool plein = f.graphique().plein();
-    for (const QImage& image : plein ? QList<QImage>{redessinee} : QList{dessinee, redessinee}) {
-        QCOMPARE(lignesTracees(image, colonne - 1), QList<int>());
-        if (suivante) {
-            QVERIFY(lignesTracees(image, colonne).contains(ligne(k)));
-            QVERIFY(lignesTracees(image, colonne + 1).contains(ligne(k + 1)));
-        } else {
-            QCOMPARE(lignesTracees(image, colonne), QList<int>{ligne(k)});
-            if (k < lectures.size())
-                QCOMPARE(lignesTracees(image, colonne + 1), QList<int>());
-        }
-    }
-    // The redraw's first segment comes from the left edge at the newest row.
-    if (!plein)
-        QCOMPARE(dessinee.copy(2, 0, 186, 105), redessinee.copy(2, 0, 186, 105));
-}
-
-void TestGraphique::zeroEstUneVraieLecture_data()
-{
-    QTest::addColumn<bool>("redessine");
-    QTest::newRow("drawn") << false;
-    QTest::newRow("redrawn") << true;
-}
-
-void TestGraphique::zeroEstUneVraieLecture()
-{
-    QFETCH(bool, redessine);
-    Enregistrement e([](int k) { return QByteArray(k == 2 ? "0.0" : "1.0"); });
-    Enregistreur& f = e.f;
-    e.acquerir(3);
-    if (redessine)
-        f.traceRefresh();
-    // 0 °C is row 700, row 62 of the view; 1 °C row 52.
-    const QImage image = f.Ecran1().image();
-    const QList<int> lignes = lignesTracees(image, 2);
-    QVERIFY(lignes.contains(62));
-    QVERIFY(lignes.size() > 1);
-    QVERIFY(lignesTracees(image, 1).size() > 1);
-    QVERIFY(lignesTracees(image, 3).size() > 1);
-}
-
-void TestGraphique::etiquettesDeDepart_data()
-{
-    QTest::addColumn<int>("x");
-    QTest::newRow("first start, left edge") << 0;
-    QTest::newRow("second start, after the last prepared long mark") << 2820;
-}
-
-void TestGraphique::etiquettesDeDepart()
-{
-    QFETCH(int, x);
-    Enregistrement e([](int) { return QByteArray("20.0"); });
-    const PictureSurface& bande = e.f.PictureTemps(0);
-    QCOMPARE(e.f.EcranTemps().scaleWidth(), 2820.0);
-    const QImage attendu = etiquetteSeule(bande, x, heure(e.debut));
-    const QRect zone = zoneEtiquette(x);
-    QVERIFY(pixelsEncres(attendu, zone) > 0);
-    QCOMPARE(bande.image().copy(zone), attendu.copy(zone));
-    QCOMPARE(hauteurMarque(bande.image(), x), 10);
-}
-
-void TestGraphique::marquesCourtesDuPas_data()
-{
-    QTest::addColumn<int>("x");
-    QTest::newRow("15") << 15;
-    QTest::newRow("30") << 30;
-    QTest::newRow("45") << 45;
-    QTest::newRow("75") << 75;
-}
-
-void TestGraphique::marquesCourtesDuPas()
-{
-    QFETCH(int, x);
-    Enregistrement e([](int) { return QByteArray("20.0"); });
-    const PictureSurface& bande = e.f.PictureTemps(0);
-    e.acquerir(x - 1);
-    QCOMPARE(hauteurMarque(bande.image(), x), 2);
-    e.acquerir();
-    QCOMPARE(hauteurMarque(bande.image(), x), 5);
-    const int suivante = x + 15;
-    QCOMPARE(hauteurMarque(bande.image(), suivante), suivante % 60 == 0 ? 10 : 2);
-    QCOMPARE(e.f.graphique().compteurTemps(), std::int16_t(x));
-}
-
-void TestGraphique::etiquetteDuPas_data()
-{
-    QTest::addColumn<int>("x");
-    QTest::newRow("60th acquisition") << 60;
-    QTest::newRow("120th acquisition") << 120;
-}
-
-void TestGraphique::etiquetteDuPas()
-{
-    QFETCH(int, x);
-    Enregistrement e([](int) { return QByteArray("20.0"); });
-    const PictureSurface& bande = e.f.PictureTemps(0);
-    const QRect zone = zoneEtiquette(x);
-    e.acquerir(x - 1);
-    QCOMPARE(pixelsEncres(bande.image(), zone), 0);
-
-    e.acquerir();
-    const QImage attendu = etiquetteSeule(bande, x, heure(e.debut.addSecs(10 * x)));
-    QVERIFY(pixelsEncres(attendu, zone) > 0);
-    QCOMPARE(bande.image().copy(zone), attendu.copy(zone));
-    QCOMPARE(hauteurMarque(bande.image(), x), 10);
-}
-
-void TestGraphique::bandeDefileAvecLeGraphique_data()
-{
-    QTest::addColumn<int>("n");
-    QTest::newRow("189: not yet") << 189;
-    QTest::newRow("190: one pixel") << 190;
-    QTest::newRow("191") << 191;
-    QTest::newRow("250") << 250;
-}
-
-void TestGraphique::bandeDefileAvecLeGraphique()
-{
-    QFETCH(int, n);
-    Enregistrement e([](int) { return QByteArray("20.0"); });
-    Enregistreur& f = e.f;
-    e.acquerir(n);
-    const int decale = std::max(0, n - 189);
-    QCOMPARE(f.graphique().decalageTemps(), -15.0 * decale);
-    QCOMPARE(f.PictureTemps(0).isVisible(), decale == 0);
-    QCOMPARE(f.EcranTemps().rendered().copy(0, 0, 150, 25),
-             f.PictureTemps(0).image().copy(decale, 0, 150, 25));
-    const int longue = (decale / 60 + 1) * 60;
-    QCOMPARE(hauteurMarque(f.EcranTemps().rendered(), longue - decale), 10);
 }
 
 void TestGraphique::bandeEpuiseeRedemarreDansLeMemeTop_data()
