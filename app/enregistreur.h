@@ -95,6 +95,7 @@ public:
 
     // The chart: its history, calibration and time strip.
     const Graphique& graphique() const { return m_graphique; }
+    // The acquisition cycle: time scale, samples left to skip, first tick.
     std::uint8_t modeTemps() const { return m_modeTemps; }
     std::uint8_t decompteMesure() const { return m_decompteMesure; }
     std::int16_t premiereMesure() const { return m_premiereMesure; }

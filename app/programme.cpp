@@ -102,6 +102,11 @@ void Programme::demarrer()
         m_enregistreur->show();
 }
 
+Form& Programme::fenetrePrincipale()
+{
+    return *m_enregistreur;
+}
+
 Lecture Programme::LireCapteur()
 {
     const Lecture lecture = ::LireCapteur(globals, platform);

@@ -54,6 +54,9 @@ public:
     const I_Ofichier::Emplacement configuration;
 
     Enregistreur& enregistreur() { return *m_enregistreur; }
+    // The main window as any window (shown, hidden, asked to close), for the
+    // windows that need no more of it.
+    Form& fenetrePrincipale();
     InitHeavyW& initHeavyW() { return *m_initHeavyW; }
     FormFermerExe& formFermerExe() { return *m_formFermerExe; }
     SelectDir& selectDir() { return *m_selectDir; }

@@ -1,136 +1,112 @@
-#include "app/enregistreur.h"
-#include "app/programme.h"
-#include "heavyweather/initheavyw.h"
+#include "chart/graphique.h"
 #include "platform/fake/fakeclock.h"
-#include "platform/fake/fakemessageboxes.h"
-#include "platform/fake/fakeplatform.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
-// The main window of a program whose station reads a slowly changing
-// temperature, with its chart holding 2W points (the most a redraw draws).
+// The chart of a slowly changing temperature, calibrated and scrolled as the
+// main window does it, holding 2W points (the most a redraw draws).
 namespace {
+
+double temperature(int i)
+{
+    return std::round(10 * (15.0 + 4.0 * std::sin(i / 30.0))) / 10;
+}
 
 class Station
 {
 public:
-    Station()
-        : m_station(QDir(m_racine.path()).filePath(QStringLiteral("station"))),
-          m_programme(QDir(m_racine.path()).filePath(QStringLiteral("programme"))),
-          m_systeme(m_programme)
+    explicit Station(int resolution = 10)
     {
-        QDir().mkpath(m_station);
-        QDir().mkpath(m_programme);
-        ecrire(QDir(m_programme).filePath(QStringLiteral("Calorvue.cfg")),
-               "\"NE PAS MODIFIER CE FICHIER\",\"" + QFile::encodeName(m_station) +
-                   "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n");
-        valeur(0);
-        m_run = std::make_unique<Programme>(m_systeme, m_horloge, m_messages, m_programme);
-        m_run->demarrer();
-        m_run->initHeavyW().Timer1_Timer();
-        fenetre().Led()->stop();
+        m_graphique.attacher(m_surfaces);
+        m_graphique.choisirResolution(resolution);
+        m_graphique.calibrer();
+        m_graphique.mesurer(temperature(0), false);
+        m_graphique.defiler(m_graphique.positionCentree(m_graphique.maximumDefilement()));
+        m_graphique.placerPlume();
+        m_graphique.razMesure();
+        m_graphique.preparerBande();
     }
 
-    Enregistreur& fenetre() { return m_run->enregistreur(); }
+    Graphique& graphique() { return m_graphique; }
+    const PictureSurface& ecran() const { return m_surfaces.ecran; }
 
-    void valeur(int i)
+    // One acquisition tick: the time strip, the reading, the trace.
+    void acquerir()
     {
-        const double t = 15.0 + 4.0 * std::sin(i / 30.0);
-        ecrire(QDir(m_station).filePath(QStringLiteral("currdat.lst")),
-               "\r\n[outdoor_temperature]\r\ndeg_C=\"" + QByteArray::number(t, 'f', 1) + "\"\r\n");
+        m_horloge.advanceSecs(10);
+        if (m_graphique.avancerTemps()) {
+            m_graphique.razMesure();
+            m_graphique.preparerBande();
+        }
+        m_graphique.mesurer(temperature(++m_i), false);
+        m_graphique.tracer();
     }
 
     void enregistrer(int echantillons)
     {
-        Enregistreur& f = fenetre();
-        f.On_Off_Click();
-        for (int i = 0; i < echantillons; ++i) {
-            valeur(i);
-            f.timerMesure_Timer();
-        }
+        for (int i = 0; i < echantillons; ++i)
+            acquerir();
     }
-
-    platform::FakeClock& horloge() { return m_horloge; }
 
 private:
-    static void ecrire(const QString& chemin, const QByteArray& contenu)
-    {
-        QFile f(chemin);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(contenu);
-    }
-
-    QTemporaryDir m_racine;
-    QString m_station;
-    QString m_programme;
-    platform::FakePlatform m_systeme;
     platform::FakeClock m_horloge;
-    platform::FakeMessageBoxes m_messages;
-    std::unique_ptr<Programme> m_run;
+    SurfacesGraphique m_surfaces{QFont(QStringLiteral("DejaVu Serif"), 6)};
+    Graphique m_graphique{m_horloge};
+    int m_i = 0;
 };
 
 void traceRefresh(benchmark::State& etat, bool demiDegre)
 {
-    Station station;
-    Enregistreur& f = station.fenetre();
-    if (demiDegre)
-        f.resolution5degre_Click();
+    Station station(demiDegre ? 5 : 10);
+    Graphique& g = station.graphique();
     // 375 samples leave 2W - 1 points; the redraw then draws 375 segments, the
     // most it ever draws between two compactions.
-    station.enregistrer(2 * f.largeurGraphique() - 1);
+    station.enregistrer(2 * g.largeur() - 1);
     for (auto _ : etat) {
-        f.oublierDernierTrace();
-        f.traceRefresh();
-        benchmark::DoNotOptimize(f.Ecran1().image().constBits());
+        g.oublierDernierTrace();
+        g.retracer();
+        benchmark::DoNotOptimize(station.ecran().image().constBits());
     }
-    etat.counters["points"] = f.graphique().nbPoints();
+    etat.counters["points"] = g.nbPoints();
 }
 
 // The LED tick's redraw when nothing changed since the last one.
 void traceRefreshSansChangement(benchmark::State& etat)
 {
     Station station;
-    Enregistreur& f = station.fenetre();
-    station.enregistrer(2 * f.largeurGraphique() - 1);
-    f.traceRefresh();
-    f.traceRefresh();
+    Graphique& g = station.graphique();
+    station.enregistrer(2 * g.largeur() - 1);
+    g.retracer();
+    g.retracer();
     for (auto _ : etat) {
-        f.traceRefresh();
-        benchmark::DoNotOptimize(f.Ecran1().image().constBits());
+        g.retracer();
+        benchmark::DoNotOptimize(station.ecran().image().constBits());
     }
 }
 
 void traceRefreshAvecGrille(benchmark::State& etat)
 {
     Station station;
-    Enregistreur& f = station.fenetre();
-    station.enregistrer(2 * f.largeurGraphique() - 1);
+    Graphique& g = station.graphique();
+    station.enregistrer(2 * g.largeur() - 1);
     for (auto _ : etat) {
-        f.oublierDernierTrace();
-        f.traceRefresh();
-        benchmark::DoNotOptimize(f.Ecran1().rendered().constBits());
+        g.oublierDernierTrace();
+        g.retracer();
+        benchmark::DoNotOptimize(station.ecran().rendered().constBits());
     }
 }
 
+// The chart's part of an acquisition tick (the reading of the station's file aside).
 void tickAcquisition(benchmark::State& etat)
 {
     Station station;
-    Enregistreur& f = station.fenetre();
-    station.enregistrer(2 * f.largeurGraphique() - 1);
-    for (auto _ : etat) {
-        station.horloge().advanceSecs(10);
-        f.echell_temps();
-        f.capture();
-        f.trace();
-    }
+    station.enregistrer(2 * station.graphique().largeur() - 1);
+    for (auto _ : etat)
+        station.acquerir();
 }
 
 } // namespace
@@ -145,7 +121,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,6 @@
 #include "heavyweather/formfermerexe.h"
 
 #include "app/controles.h"
-#include "app/enregistreur.h"
 #include "app/programme.h"
 #include "app/twips.h"
 #include "platform/clock.h"
@@ -30,7 +29,7 @@ QWidget* FormFermerExe::createControls()
 
 void FormFermerExe::onLoad()
 {
-    m_programme.enregistreur().hide();
+    m_programme.fenetrePrincipale().hide();
 }
 
 void FormFermerExe::onUnload()

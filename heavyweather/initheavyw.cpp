@@ -1,7 +1,6 @@
 #include "heavyweather/initheavyw.h"
 
 #include "app/controles.h"
-#include "app/enregistreur.h"
 #include "app/programme.h"
 #include "app/twips.h"
 #include "chart/surfacewidget.h"
@@ -68,7 +67,7 @@ void InitHeavyW::onCloseRequested()
 {
     // Closing the wait gives up the start-up: the program closes as a whole.
     unload();
-    m_programme.enregistreur().requestClose();
+    m_programme.fenetrePrincipale().requestClose();
 }
 
 void InitHeavyW::demarrerAttente()
@@ -95,7 +94,7 @@ bool InitHeavyW::attenteFinie()
 {
     if (m_programme.globals.lectureEgale("--.-"))
         return false;
-    m_programme.enregistreur().show();
+    m_programme.fenetrePrincipale().show();
     unload();
     return true;
 }

@@ -14,42 +14,12 @@
 
 namespace {
 
-const QRgb Marque = qRgb(255, 0, 0);
-const QRgb Ligne = qRgb(51, 51, 51);
-const QRgb Etiquette = qRgb(128, 0, 0);
-
-// Height of the mark drawn at column x from the top edge, up to 10 (labels start below).
-int hauteurMarque(const QImage& bande, int x)
-{
-    int y = 0;
-    while (y <= 10 && bande.pixel(x, y) == Marque)
-        ++y;
-    return y - 1;
-}
-
-// Where a label printed at strip x lands, its mark column and the marks above excluded.
-QRect zoneEtiquette(int x)
-{
-    return QRect(x + 1, 3, 58, 30);
-}
-
-QString heure(const QDateTime& t)
-{
-    return t.time().toString(QStringLiteral("hh.mm.ss"));
-}
-
 // A reading as the station's file gives it, to a tenth; none when missing.
 using Lecture = std::optional<double>;
 
 Lecture dixiemes(double temperature)
 {
     return QByteArray::number(temperature, 'f', 1).toDouble();
-}
-
-// 20.0 .. 23.9 °C, never the same twice in a row.
-double enDentsDeScie(int k)
-{
-    return 20.0 + (k * 7 % 40) / 10.0;
 }
 
 // A chart calibrated at `resolution` (10 or 5) on the reading valeur(0), as

@@ -3,7 +3,6 @@
 #include "banc.h"
 
 #include "app/controles.h"
-#include "tests/support/densite.h"
 
 #include <QScreen>
 #include <QScrollBar>
@@ -14,9 +13,6 @@
 #include <functional>
 
 namespace {
-
-const QRgb Ligne = qRgb(51, 51, 51);
-const QRgb Etiquette = qRgb(128, 0, 0);
 
 // The test's screen at `ratio` (1 or 2).
 QScreen* ecranA(int ratio)
@@ -41,26 +37,9 @@ bool placerSurEcran(Enregistreur& f, int ratio)
     return QTest::qWaitFor([&] { return f.Ecran1().devicePixelRatio() == ratio; });
 }
 
-// Where a label printed at strip x lands, its mark column and the marks above excluded.
-QRect zoneEtiquette(int x)
-{
-    return QRect(x + 1, 3, 58, 30);
-}
-
-QString heure(const QDateTime& t)
-{
-    return t.time().toString(QStringLiteral("hh.mm.ss"));
-}
-
 QByteArray texte(double temperature)
 {
     return QByteArray::number(temperature, 'f', 1);
-}
-
-// 20.0 .. 23.9 °C, never the same twice in a row.
-double enDentsDeScie(int k)
-{
-    return 20.0 + (k * 7 % 40) / 10.0;
 }
 
 // A recording switched on at `resolution` (10 or 5) on the reading valeur(0),
@@ -134,16 +113,13 @@ void TestGraphique::densiteDeLEcran_data()
     QTest::newRow("2, 0.5 °C") << 2 << 5;
 }
 
-// The chart, its grid and the time strip at the screen's device pixel ratio:
-// the example at 21.3 °C lands on the device pixels of its pixels, a line
-// of the trace is `ratio` device pixels wide, text is drawn at the full
-// resolution, and a chart moved to that screen after recording is drawn
-// again from its history exactly as one recorded there.
+// The chart, its grid and the time strip at the screen's device pixel ratio,
+// and a chart moved to that screen after recording drawn again from its
+// history exactly as one recorded there.
 void TestGraphique::densiteDeLEcran()
 {
     QFETCH(int, ratio);
     QFETCH(int, resolution);
-    const int r = ratio;
     const auto enregistrer = [resolution](Banc& banc) -> Enregistreur& {
         Enregistreur& f = banc.pret("21.3");
         if (resolution == 5)
@@ -165,41 +141,12 @@ void TestGraphique::densiteDeLEcran()
     f.On_Off_Click();
     f.timerMesure_Timer();
 
-    QCOMPARE(f.Ecran1().image().devicePixelRatio(), qreal(r));
-    QCOMPARE(f.Ecran1().image().size(), QSize(188, 105) * r);
-    QCOMPARE(f.largeurGraphique(), 188);
-    QCOMPARE(f.hauteurGrille(), resolution == 10 ? 1000 : 2000);
-    // The point of 21.3 °C, 53 rows below the top edge, and its segment from
-    // the left edge: `ratio` device rows.
-    const int rangee = resolution == 10 ? 53 : 52;
-    QList<int> attendues;
-    for (int i = 0; i < r; ++i)
-        attendues.append(rangee * r + i);
-    QCOMPARE(lignesTracees(f.Ecran1().image(), r), attendues);
-    QCOMPARE(lignesTracees(f.Ecran1().image(), 0), attendues);
-
-    // The grid's 20 °C line, 3 (1 °C) or 6 (0.5 °C) rows thick, 13 or 26 rows
-    // below the point, its label at the full resolution.
-    const QImage vue = f.Ecran1().rendered();
-    const int haut = resolution == 10 ? 65 : 73;
-    const int epaisseur = resolution == 10 ? 3 : 6;
-    for (int y = haut * r; y < (haut + epaisseur) * r; ++y)
-        QCOMPARE(vue.pixel(100 * r, y), Ligne);
-    QVERIFY(vue.pixel(100 * r, haut * r - 1) != Ligne);
-    QVERIFY(vue.pixel(100 * r, (haut + epaisseur) * r) != Ligne);
-    const QRect etiquette(0, (haut - 8) * r, 32 * r, (epaisseur + 16) * r);
-    QVERIFY(compterPixels(vue, Etiquette, etiquette) > 0);
-    if (r > 1)
-        QVERIFY(!faitDeBlocs(vue, r, etiquette));
-
-    // The start label of the time strip.
-    const QImage bande = f.PictureTemps(0).image();
-    QCOMPARE(bande.devicePixelRatio(), qreal(r));
-    const QRect zone = zoneEtiquette(0);
-    const QRect zoneDevice(zone.topLeft() * r, zone.size() * r);
-    QVERIFY(pixelsEncres(bande, zoneDevice) > 0);
-    if (r > 1)
-        QVERIFY(!faitDeBlocs(bande, r, zoneDevice));
+    // The surfaces follow the screen; the chart's own pixels at each ratio are
+    // tested on the chart alone.
+    QCOMPARE(f.Ecran1().image().devicePixelRatio(), qreal(ratio));
+    QCOMPARE(f.Ecran1().image().size(), QSize(188, 105) * ratio);
+    QCOMPARE(f.PictureTemps(0).image().devicePixelRatio(), qreal(ratio));
+    QCOMPARE(f.Reticule().picture().devicePixelRatio(), qreal(ratio));
 
     // Recorded here, and recorded at ratio 1 then moved here.
     acquerir(ici, f);
@@ -211,7 +158,7 @@ void TestGraphique::densiteDeLEcran()
     QCOMPARE(g.Ecran1().devicePixelRatio(), 1.0);
     QVERIFY(placerSurEcran(g, ratio));
     QCOMPARE(g.Ecran1().image(), f.Ecran1().image());
-    QCOMPARE(g.Reticule().picture().devicePixelRatio(), qreal(r));
+    QCOMPARE(g.Reticule().picture().devicePixelRatio(), qreal(ratio));
     QCOMPARE(g.Ecran1().rendered(), f.Ecran1().rendered());
 }
 

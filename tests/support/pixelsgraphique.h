@@ -2,6 +2,7 @@
 
 #include "chart/picturesurface.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -52,4 +53,36 @@ inline QImage etiquetteSeule(const PictureSurface& bande, double x, const QStrin
     s.setCurrentY(10);
     s.print(texte);
     return s.image();
+}
+
+// Colours of the grid's lines and labels, and of the time strip's marks.
+inline const QRgb Ligne = qRgb(51, 51, 51);
+inline const QRgb Etiquette = qRgb(128, 0, 0);
+inline const QRgb Marque = qRgb(255, 0, 0);
+
+// Height of the mark drawn at column x from the top edge, up to 10 (labels start below).
+inline int hauteurMarque(const QImage& bande, int x)
+{
+    int y = 0;
+    while (y <= 10 && bande.pixel(x, y) == Marque)
+        ++y;
+    return y - 1;
+}
+
+// Where a label printed at strip x lands, its mark column and the marks above excluded.
+inline QRect zoneEtiquette(int x)
+{
+    return QRect(x + 1, 3, 58, 30);
+}
+
+// A time label as the strip prints it.
+inline QString heure(const QDateTime& t)
+{
+    return t.time().toString(QStringLiteral("hh.mm.ss"));
+}
+
+// 20.0 .. 23.9 °C, never the same twice in a row.
+inline double enDentsDeScie(int k)
+{
+    return 20.0 + (k * 7 % 40) / 10.0;
 }
