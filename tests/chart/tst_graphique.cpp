@@ -331,20 +331,8 @@ void TestGraphique::defilementRedessineAussitot()
     QFETCH(int, position);
     Enregistrement e(constante(21.3), resolution);
     e.acquerir();
-    const int hauteur = resolution == 10 ? 1000 : 2000;
-    const int ligne = resolution == 10 ? 487 : 974;
-
     e.g.defiler(position);
-    QCOMPARE(e.ecran().scaleTop(), double(position));
-    QCOMPARE(e.surfaces.reticule.top(), double(float((105.0 - hauteur) * position / 1000000.0)));
-    const QImage image = e.ecran().image();
-    const int y = ligne - position;
-    if (y >= 0 && y < image.height()) {
-        QCOMPARE(lignesTracees(image, 1), QList<int>{y});
-        QCOMPARE(compterPixels(image, Trace), 2);
-    } else {
-        QCOMPARE(compterPixels(image, Trace), 0);
-    }
+    verifierVueDefilee(e.ecran(), e.surfaces.reticule, resolution, position);
 }
 
 void TestGraphique::passagesDuGraphiquePlein_data()

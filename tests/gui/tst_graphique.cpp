@@ -228,25 +228,13 @@ void TestGraphique::defilementRedessineAussitot()
     Enregistrement e([](int) { return QByteArray("21.3"); }, resolution);
     Enregistreur& f = e.f;
     e.acquerir();
-    const int hauteur = resolution == 10 ? 1000 : 2000;
-    const int ligne = resolution == 10 ? 487 : 974;
-
     if (glisse) {
         f.VScroll1()->setSliderDown(true);
         f.VScroll1()->setSliderPosition(position);
     } else {
         f.VScroll1()->setValue(position);
     }
-    QCOMPARE(f.Ecran1().scaleTop(), double(position));
-    QCOMPARE(f.Reticule().top(), double(float((105.0 - hauteur) * position / 1000000.0)));
-    const QImage image = f.Ecran1().image();
-    const int y = ligne - position;
-    if (y >= 0 && y < image.height()) {
-        QCOMPARE(lignesTracees(image, 1), QList<int>{y});
-        QCOMPARE(compterPixels(image, Trace), 2);
-    } else {
-        QCOMPARE(compterPixels(image, Trace), 0);
-    }
+    verifierVueDefilee(f.Ecran1(), f.Reticule(), resolution, position);
 }
 
 void TestGraphique::lectureManquanteSansSegment_data()

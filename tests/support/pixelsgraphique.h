@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QTest>
 
 // Pixels of `image` inside `zone` (the whole image when empty) of colour `couleur`.
 inline int compterPixels(const QImage& image, QRgb couleur, QRect zone = {})
@@ -85,4 +86,23 @@ inline QString heure(const QDateTime& t)
 inline double enDentsDeScie(int k)
 {
     return 20.0 + (k * 7 % 40) / 10.0;
+}
+
+// The chart at `resolution` (10 or 5) holding the one reading 21.3 °C, shown
+// from `position`: grid and trace moved there, the trace redrawn at once.
+inline void verifierVueDefilee(const PictureSurface& ecran, const ImageElement& reticule,
+                               int resolution, int position)
+{
+    const int hauteur = resolution == 10 ? 1000 : 2000;
+    const int ligne = resolution == 10 ? 487 : 974;
+    QCOMPARE(ecran.scaleTop(), double(position));
+    QCOMPARE(reticule.top(), double(float((105.0 - hauteur) * position / 1000000.0)));
+    const QImage image = ecran.image();
+    const int y = ligne - position;
+    if (y >= 0 && y < image.height()) {
+        QCOMPARE(lignesTracees(image, 1), QList<int>{y});
+        QCOMPARE(compterPixels(image, Trace), 2);
+    } else {
+        QCOMPARE(compterPixels(image, Trace), 0);
+    }
 }
