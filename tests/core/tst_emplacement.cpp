@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST_F(Emplacement, LePlatformeDitSiLaCopieEstInstallee)
     systeme.installed = true;
     const auto installee = I_Ofichier::Emplacement::duProgramme(systeme);
     EXPECT_TRUE(installee.installe());
-    EXPECT_EQ(installee.fichierEcrit(), chezLUtilisateur());
+    EXPECT_EQ(QDir::fromNativeSeparators(installee.fichierEcrit()), chezLUtilisateur());
     // Without a home folder the file stays beside the program.
     systeme.userConfigFolderPath.clear();
     EXPECT_FALSE(I_Ofichier::Emplacement::duProgramme(systeme).installe());
@@ -97,7 +99,8 @@ TEST_F(Emplacement, FichierLuEtFichierEcrit)
         Globals nouveau;
         nouveau.CheminHeavyWeather = QStringLiteral("/nouveau");
         ASSERT_TRUE(I_Ofichier::EcritConfig(nouveau, emplacement));
-        EXPECT_EQ(I_Ofichier::cheminConfig(emplacement),
+        // The file's name is joined to its folder by the system's separator.
+        EXPECT_EQ(QDir::fromNativeSeparators(I_Ofichier::cheminConfig(emplacement)),
                   c.ecritChezLUtilisateur ? chezLUtilisateur() : aCote());
         Globals relu;
         ASSERT_TRUE(I_Ofichier::LitConfig(relu, emplacement));
@@ -110,6 +113,10 @@ TEST_F(Emplacement, FichierLuEtFichierEcrit)
     }
 }
 
+// Linux only: the runs below give the copy a home folder of their own through
+// HOME and lock folders by their permissions; Windows takes %APPDATA% from the
+// user's profile and locks folders by access lists, which Wine does not keep.
+#ifndef _WIN32
 // Runs of a copy as a separate process, as the user nobody when the tests run
 // as root, so that a folder without write permission really refuses writes.
 class Executions : public Emplacement
@@ -227,5 +234,7 @@ TEST_F(Executions, LaRemiseAZeroEffaceLeFichierEnUsage)
     EXPECT_EQ(lancer(installee, QStringLiteral("lire")).sortie,
               QStringLiteral("/a-cote|outdoor_temperature"));
 }
+
+#endif
 
 } // namespace
