@@ -27,6 +27,17 @@ foreach(dossier IN LISTS CALORVUE_QT_BIN_DIR CALORVUE_MINGW_RUNTIME_DIRS)
     list(APPEND CALORVUE_WINEPATH "Z:${dossier}")
 endforeach()
 string(REPLACE ";" "\\;" CALORVUE_WINEPATH "${CALORVUE_WINEPATH}")
+# Qt's offscreen platform reads its fonts, on Windows, from one folder of font
+# files: the host's fonts, gathered in the build folder.
+set(CALORVUE_POLICES_HOTE ${CMAKE_BINARY_DIR}/polices-hote)
+file(GLOB_RECURSE polices LIST_DIRECTORIES false /usr/share/fonts/*.ttf /usr/share/fonts/*.otf)
+file(REMOVE_RECURSE ${CALORVUE_POLICES_HOTE})
+file(MAKE_DIRECTORY ${CALORVUE_POLICES_HOTE})
+foreach(police IN LISTS polices)
+    get_filename_component(nom "${police}" NAME)
+    file(CREATE_LINK "${police}" "${CALORVUE_POLICES_HOTE}/${nom}" SYMBOLIC)
+endforeach()
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/../tests/support/wine-run.sh.in
     ${CMAKE_BINARY_DIR}/wine-run.sh @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

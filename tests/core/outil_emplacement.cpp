@@ -1,12 +1,15 @@
 // One step of a run of an installed or portable copy living in the folder
 // given: "outil_emplacement <folder> ecrire|lire|effacer". The copy is
 // installed when the folder holds the setup's mark. Prints the configuration
-// read, or the French message of a failure, and exits 1 on failure.
+// read, or the French message of a failure, and exits 1 on failure. On Windows
+// the user's own settings stay out of reach: its %APPDATA% is Qt's test folder
+// inside the user's.
 #include "config/configfile.h"
 #include "platform/qtplatform.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -38,6 +41,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Calorvue"));
     QCoreApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    QStandardPaths::setTestModeEnabled(true);
+#endif
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3)
         return 2;

@@ -12,14 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <fcntl.h>
 #include <iostream>
-#include <linux/fs.h>
 #include <optional>
 #include <random>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -44,6 +46,11 @@ Globals globalsAvec(const QString& chemin)
     g.SectionCapteur = QStringLiteral("outdoor_temperature");
     return g;
 }
+
+#ifndef _WIN32
+// Linux only: a folder of Windows cannot be locked by its attributes (its
+// read-only attribute does not stop writes in it), and Wine keeps no access
+// lists to refuse them.
 
 // Sets or clears the immutable attribute of a folder: nothing can then be created, renamed
 // or removed in it, by the superuser either. Needs the right to change that attribute.
@@ -142,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Verrous, DossierEnLectureSeule,
                                                                       : std::string("immuable");
                          });
 
+#endif
+
 // The writer is killed 200 times over, each time once it has reported a random number of
 // finished writes, while it goes on writing: the file is each time whole, and holds either
 // the last write reported or the one after it, never an older one and never nothing.
@@ -180,7 +189,8 @@ TEST(EcritureTuee, fichierToujoursEntier)
             ecrivain.waitForReadyRead(1000);
             sortie += ecrivain.readAllStandardOutput();
         }
-        ASSERT_EQ(::kill(static_cast<pid_t>(ecrivain.processId()), SIGKILL), 0);
+        // SIGKILL on Linux, TerminateProcess on Windows: nothing of the writer runs on.
+        ecrivain.kill();
         ASSERT_TRUE(ecrivain.waitForFinished(-1));
         ASSERT_EQ(ecrivain.exitStatus(), QProcess::CrashExit);
         sortie += ecrivain.readAllStandardOutput();
@@ -202,13 +212,17 @@ TEST(EcritureTuee, fichierToujoursEntier)
               << pendantLaSuivante << " kills after a write not yet reported; " << restes.size()
               << " files left beside it at the end, at most " << plusDeRestes << std::endl;
     // A kill between naming the finished temporary file and renaming it over the old one
-    // leaves that file behind: whole, and never read by the program.
+    // leaves that file behind: whole, and never read by the program. On Windows the
+    // temporary file has its name from the start, so a kill while writing leaves it
+    // partly written: only its name is checked there.
     const QRegularExpression temporaire(QStringLiteral("^Calorvue\\.cfg\\.\\w{6}$"));
     for (const QString& reste : restes) {
         SCOPED_TRACE(reste.toStdString());
         EXPECT_TRUE(temporaire.match(reste).hasMatch());
+#ifndef _WIN32
         const QByteArray contenu = lire(QDir(dossier.path()).filePath(reste));
         EXPECT_TRUE(contenu == longue || contenu == courte) << contenu.size() << " bytes";
+#endif
     }
 }
 

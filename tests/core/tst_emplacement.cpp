@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST_F(Emplacement, LePlatformeDitSiLaCopieEstInstallee)
     systeme.installed = true;
     const auto installee = I_Ofichier::Emplacement::duProgramme(systeme);
     EXPECT_TRUE(installee.installe());
-    EXPECT_EQ(installee.fichierEcrit(), chezLUtilisateur());
+    EXPECT_EQ(QDir::fromNativeSeparators(installee.fichierEcrit()), chezLUtilisateur());
     // Without a home folder the file stays beside the program.
     systeme.userConfigFolderPath.clear();
     EXPECT_FALSE(I_Ofichier::Emplacement::duProgramme(systeme).installe());
@@ -97,7 +99,8 @@ TEST_F(Emplacement, FichierLuEtFichierEcrit)
         Globals nouveau;
         nouveau.CheminHeavyWeather = QStringLiteral("/nouveau");
         ASSERT_TRUE(I_Ofichier::EcritConfig(nouveau, emplacement));
-        EXPECT_EQ(I_Ofichier::cheminConfig(emplacement),
+        // The file's name is joined to its folder by the system's separator.
+        EXPECT_EQ(QDir::fromNativeSeparators(I_Ofichier::cheminConfig(emplacement)),
                   c.ecritChezLUtilisateur ? chezLUtilisateur() : aCote());
         Globals relu;
         ASSERT_TRUE(I_Ofichier::LitConfig(relu, emplacement));
@@ -110,29 +113,51 @@ TEST_F(Emplacement, FichierLuEtFichierEcrit)
     }
 }
 
-// Runs of a copy as a separate process, as the user nobody when the tests run
-// as root, so that a folder without write permission really refuses writes.
+#ifndef _WIN32
+bool superutilisateur()
+{
+    return ::geteuid() == 0;
+}
+#endif
+
+// Runs of a copy as a separate process. On Linux, as the user nobody when the
+// tests run as root, so that a folder without write permission really refuses
+// writes, with a home folder of the test's own. On Windows the tool's %APPDATA%
+// is Qt's test folder inside the user's, which the test empties.
 class Executions : public Emplacement
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(racine.isValid());
+#ifdef _WIN32
+        ASSERT_TRUE(QDir(dossierUtilisateur()).removeRecursively());
+#else
         ASSERT_TRUE(QFile::setPermissions(racine.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                              QFile::ExeOwner | QFile::ReadOther |
                                                              QFile::ExeOther | QFile::ReadGroup |
                                                              QFile::ExeGroup));
         ASSERT_TRUE(QDir().mkpath(maison()));
-        if (::geteuid() == 0) {
+        if (superutilisateur()) {
             ASSERT_EQ(::chown(QFile::encodeName(maison()).constData(), 65534, 65534), 0);
         }
+#endif
     }
+#ifdef _WIN32
+    void TearDown() override { QDir(dossierUtilisateur()).removeRecursively(); }
+#endif
 
     QString maison() const { return QDir(racine.path()).filePath(QStringLiteral("maison")); }
-    QString configUtilisateur() const
+    QString dossierUtilisateur() const
     {
-        return QDir(maison()).filePath(QStringLiteral(".config/Calorvue/Calorvue.cfg"));
+#ifdef _WIN32
+        return QDir(QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")))
+            .filePath(QStringLiteral("qttest/Calorvue"));
+#else
+        return QDir(maison()).filePath(QStringLiteral(".config/Calorvue"));
+#endif
     }
+    QString configUtilisateur() const { return QDir(dossierUtilisateur()).filePath(Nom); }
 
     // A program folder, read-only when asked, marked as installed when asked.
     QString dossier(const QString& nom, bool installee, bool lectureSeule)
@@ -141,13 +166,17 @@ protected:
         EXPECT_TRUE(QDir().mkpath(d));
         if (installee)
             ecrire(QDir(d).filePath(QStringLiteral("Calorvue.installe")), {});
+#ifdef _WIN32
+        EXPECT_FALSE(lectureSeule);
+#else
         if (lectureSeule) {
             EXPECT_TRUE(QFile::setPermissions(d, QFile::ReadOwner | QFile::ExeOwner |
                                                      QFile::ReadOther | QFile::ExeOther |
                                                      QFile::ReadGroup | QFile::ExeGroup));
-        } else if (::geteuid() == 0) {
+        } else if (superutilisateur()) {
             EXPECT_EQ(::chown(QFile::encodeName(d).constData(), 65534, 65534), 0);
         }
+#endif
         return d;
     }
 
@@ -160,23 +189,30 @@ protected:
     Resultat lancer(const QString& dossierProgramme, const QString& action) const
     {
         QProcess p;
+        const QStringList arguments{dossierProgramme, action};
+#ifdef _WIN32
+        p.start(QStringLiteral(OUTIL), arguments);
+#else
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), maison());
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         p.setProcessEnvironment(env);
-        const QStringList arguments{dossierProgramme, action};
-        if (::geteuid() == 0)
+        if (superutilisateur())
             p.start(QStringLiteral("setpriv"),
                     QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                 QStringLiteral("--clear-groups"), QStringLiteral(OUTIL)} +
                         arguments);
         else
             p.start(QStringLiteral(OUTIL), arguments);
+#endif
         EXPECT_TRUE(p.waitForFinished(60000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed()};
     }
 };
 
+// Linux only: a folder closed to the user. Windows closes folders by access
+// lists, which Wine does not keep (nor does the read-only attribute stop writes).
+#ifndef _WIN32
 TEST_F(Executions, UneCopieInstalleeDansUnDossierEnLectureSeuleGardeSaConfiguration)
 {
     const QString installee = dossier(QStringLiteral("usr-bin"), true, true);
@@ -189,6 +225,7 @@ TEST_F(Executions, UneCopieInstalleeDansUnDossierEnLectureSeuleGardeSaConfigurat
     EXPECT_EQ(lu.code, 0);
     EXPECT_EQ(lu.sortie, QStringLiteral("/station, une|indoor_temperature"));
 }
+#endif
 
 TEST_F(Executions, UneCopiePortableEcritACoteDuProgramme)
 {
@@ -200,6 +237,7 @@ TEST_F(Executions, UneCopiePortableEcritACoteDuProgramme)
               QStringLiteral("/station, une|indoor_temperature"));
 }
 
+#ifndef _WIN32
 // The folder really is closed to the user: a portable copy there is refused, in French.
 TEST_F(Executions, UneCopiePortableDansUnDossierEnLectureSeuleLeSignale)
 {
@@ -211,16 +249,24 @@ TEST_F(Executions, UneCopiePortableDansUnDossierEnLectureSeuleLeSignale)
         << qPrintable(ecrit.sortie);
     EXPECT_FALSE(QFileInfo::exists(QDir(portable).filePath(Nom)));
 }
+#endif
 
 // The reset deletes the file in use: the user's, not one laid beside the program.
 TEST_F(Executions, LaRemiseAZeroEffaceLeFichierEnUsage)
 {
     const QString installee = dossier(QStringLiteral("usr-bin"), true, false);
     ecrire(QDir(installee).filePath(Nom), config("/a-cote"));
-    if (::geteuid() == 0) {
+#ifndef _WIN32
+    if (superutilisateur()) {
         ASSERT_EQ(::chmod(QFile::encodeName(installee).constData(), 0555), 0);
     }
+#endif
     ASSERT_EQ(lancer(installee, QStringLiteral("ecrire")).code, 0);
+    EXPECT_TRUE(QFileInfo(configUtilisateur()).isFile());
+    EXPECT_EQ(config("/a-cote"), [&] {
+        QFile f(QDir(installee).filePath(Nom));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
     ASSERT_EQ(lancer(installee, QStringLiteral("effacer")).code, 0);
     EXPECT_FALSE(QFileInfo::exists(configUtilisateur()));
     EXPECT_TRUE(QFileInfo(QDir(installee).filePath(Nom)).isFile());

@@ -85,13 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CasNombre{"-.", std::nullopt}, CasNombre{",5", std::nullopt},
                       CasNombre{"e5", std::nullopt}, CasNombre{"+-5", std::nullopt}));
 
-#ifndef _WIN32
 // The user's locale may use a comma; the point stays the decimal separator.
-// The locales come with the test set-up (scripts/deps.sh --tests).
+// On Linux the locales come with the test set-up (scripts/deps.sh --tests);
+// Windows names its own locales by language and country.
 TEST(NombreEnTeteLocale, independantDeLaLangue)
 {
     const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* langue : {"fr_FR.UTF-8", "de_DE.UTF-8"}) {
+#ifdef _WIN32
+    const auto langues = {"French_France.1252", "German_Germany.1252"};
+#else
+    const auto langues = {"fr_FR.UTF-8", "de_DE.UTF-8"};
+#endif
+    for (const char* langue : langues) {
         SCOPED_TRACE(langue);
         if (std::setlocale(LC_NUMERIC, langue) == nullptr) {
             ADD_FAILURE() << "locale missing: run scripts/deps.sh --tests";
@@ -106,7 +111,6 @@ TEST(NombreEnTeteLocale, independantDeLaLangue)
     }
     std::setlocale(LC_NUMERIC, avant.c_str());
 }
-#endif
 
 class Lecteur : public ::testing::Test
 {

@@ -75,8 +75,12 @@ private slots:
     void titreALaLed();
     void dateDuTitreDansLaLangue_data();
     void dateDuTitreDansLaLangue();
+#ifndef _WIN32
+    // Linux only: Windows takes a session's locale from its settings, not from
+    // a program's environment.
     void dateDuTitreSelonLeSysteme_data();
     void dateDuTitreSelonLeSysteme();
+#endif
     void uneAcquisitionRepeintSesSeulsAfficheurs();
 };
 
@@ -427,6 +431,7 @@ void TestAcquisition::dateDuTitreDansLaLangue()
     QCOMPARE(f.window()->windowTitle(), QStringLiteral("Calorvue          OUT T°C   ") + date);
 }
 
+#ifndef _WIN32
 void TestAcquisition::dateDuTitreSelonLeSysteme_data()
 {
     QTest::addColumn<QString>("langue");
@@ -459,6 +464,8 @@ void TestAcquisition::dateDuTitreSelonLeSysteme()
     QCOMPARE(QString::fromUtf8(enfant.readAllStandardOutput()),
              QStringLiteral("Calorvue          OUT T°C   ") + date);
 }
+
+#endif
 
 void TestAcquisition::uneAcquisitionRepeintSesSeulsAfficheurs()
 {

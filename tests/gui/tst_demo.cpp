@@ -61,7 +61,7 @@ void TestDemo::preparerInstalleLaStationEtSaConfiguration()
 
     Globals globals;
     QVERIFY(I_Ofichier::LitConfig(globals, *demo, &erreur));
-    QCOMPARE(globals.CheminHeavyWeather, station);
+    QCOMPARE(globals.CheminHeavyWeather, QDir::toNativeSeparators(station));
     QCOMPARE(globals.SectionCapteur, QStringLiteral("outdoor_temperature"));
     QVERIFY(I_Ofichier::cheminConfig(*demo) != configUtilisateur);
 

@@ -18,16 +18,30 @@ using platform::MessageBoxes;
 
 namespace {
 
+// The drive of the test's folders as the system lists it, and a second drive:
+// on Linux "/" and a Wine prefix's drive C:, on Windows the system's drive (its
+// own C:) and another letter.
+#ifdef Q_OS_WIN
+const QString Racine = QDir::rootPath();
+const QString NomRacine = Racine.left(2).toLower();
+const QString NomSecond = QStringLiteral("d:");
+#else
+const QString Racine = QStringLiteral("/");
+const QString NomRacine = Racine;
+const QString NomSecond = QStringLiteral("c:");
+#endif
+
 // A first start: no configuration beside the program, a Wine folder of the
-// test's own (with or without its drive_c, offered as drive C: when it has
-// one) and "/" as the current folder.
+// test's own (with or without its drive_c, offered as the second drive when it
+// has one) and the system's root as the current folder.
 struct Installation : Banc
 {
     explicit Installation(bool driveC = false)
     {
+        systeme.driveList = {{NomRacine, Racine, {}, true}};
         if (driveC) {
             QDir(wine.path()).mkpath(QStringLiteral("drive_c"));
-            systeme.driveList.append({QStringLiteral("c:"),
+            systeme.driveList.append({NomSecond,
                                       QDir(wine.path()).filePath(QStringLiteral("drive_c")),
                                       QStringLiteral("~/.wine"), true});
         }
@@ -116,8 +130,11 @@ private slots:
     void lecteurs_data();
     void lecteurs();
     void lecteurPasPretEstIgnore();
+#ifndef _WIN32
+    // Linux only: its list names Wine prefixes and mounted volumes.
     void lecteursDuSysteme_data();
     void lecteursDuSysteme();
+#endif
     void changerDeLecteurRetrouveSonDossier();
     void listeDesDossiers();
     void controlesDuDialogueWeb();
@@ -201,7 +218,7 @@ void TestInstallation::dossierChoisi()
     banc.ouvrir(chemin);
 
     SelectDir& d = banc.installation();
-    QCOMPARE(d.Text1()->toPlainText(), chemin);
+    QCOMPARE(d.Text1()->toPlainText(), QDir::toNativeSeparators(chemin));
     QCOMPARE(banc.systeme.current, chemin);
     QCOMPARE(banc.programme->globals.CheminHeavyWeather, chemin);
     QCOMPARE(d.CommandOK()->isEnabled(), ok);
@@ -280,7 +297,9 @@ void TestInstallation::dossierRefuse_data()
     QTest::addColumn<QString>("nom");
     QTest::addColumn<bool>("entrable");
     QTest::addColumn<int>("messages");
+#ifndef Q_OS_WIN // Windows refuses the quote in a file's name.
     QTest::newRow("quote in its path") << QStringLiteral("h\"w") << true << 1;
+#endif
     QTest::newRow("cannot be entered") << QStringLiteral("hw") << false << 0;
 }
 
@@ -412,7 +431,9 @@ void TestInstallation::annulerLaisseLeDialogueWebOuvert()
 void TestInstallation::lecteurs_data()
 {
     QTest::addColumn<bool>("driveC");
+#ifndef Q_OS_WIN // Linux only: the dialog opens on a Wine prefix's drive C:.
     QTest::newRow("with a Wine drive") << true;
+#endif
     QTest::newRow("without") << false;
 }
 
@@ -424,20 +445,20 @@ void TestInstallation::lecteurs()
     ListeLecteurs* lecteurs = banc.installation().Drive1();
     const QString c = QDir(banc.wine.path()).filePath(QStringLiteral("drive_c"));
 
-    QCOMPARE(lecteurs->lecteurs().first().name, QStringLiteral("/"));
-    QCOMPARE(lecteurs->lecteurs().first().root, QStringLiteral("/"));
+    QCOMPARE(lecteurs->lecteurs().first().name, NomRacine);
+    QCOMPARE(lecteurs->lecteurs().first().root, Racine);
     const auto wine =
         std::find_if(lecteurs->lecteurs().cbegin(), lecteurs->lecteurs().cend(),
-                     [](const platform::Drive& l) { return l.name == QLatin1String("c:"); });
+                     [](const platform::Drive& l) { return l.name == NomSecond; });
     QCOMPARE(wine != lecteurs->lecteurs().cend(), driveC);
-    QCOMPARE(lecteurs->drive(), driveC ? QStringLiteral("c:") : QStringLiteral("/"));
+    QCOMPARE(lecteurs->drive(), driveC ? NomSecond : NomRacine);
     if (!driveC)
         return;
     QCOMPARE(wine->root, c);
     QCOMPARE(lecteurs->lecteurDe(QDir(c).filePath(QStringLiteral("Program Files"))),
              int(wine - lecteurs->lecteurs().cbegin()));
     QCOMPARE(banc.installation().Dir1()->path(), c);
-    QCOMPARE(banc.installation().Text1()->toPlainText(), c);
+    QCOMPARE(banc.installation().Text1()->toPlainText(), QDir::toNativeSeparators(c));
     QCOMPARE(banc.programme->globals.CheminHeavyWeather, c);
 }
 
@@ -448,17 +469,18 @@ void TestInstallation::lecteurPasPretEstIgnore()
     SelectDir& d = banc.installation();
     const QString ici = banc.dossier(QStringLiteral("ici"), {});
     banc.ouvrir(ici);
-    QVERIFY(d.Drive1()->setDrive(QStringLiteral("/")));
+    QVERIFY(d.Drive1()->setDrive(NomRacine));
     QCOMPARE(d.Dir1()->path(), ici);
 
     QVERIFY(QDir(banc.wine.path()).rmdir(QStringLiteral("drive_c")));
-    QVERIFY(d.Drive1()->setDrive(QStringLiteral("C:")));
-    QCOMPARE(d.Drive1()->drive(), QStringLiteral("c:"));
+    QVERIFY(d.Drive1()->setDrive(NomSecond.toUpper()));
+    QCOMPARE(d.Drive1()->drive(), NomSecond);
     QCOMPARE(d.Dir1()->path(), ici);
-    QCOMPARE(d.Text1()->toPlainText(), ici);
+    QCOMPARE(d.Text1()->toPlainText(), QDir::toNativeSeparators(ici));
     QVERIFY(banc.messages.shown.isEmpty());
 }
 
+#ifndef _WIN32
 void TestInstallation::lecteursDuSysteme_data()
 {
     QTest::addColumn<int>("choix");
@@ -504,6 +526,8 @@ void TestInstallation::lecteursDuSysteme()
     QVERIFY(banc.messages.shown.isEmpty());
 }
 
+#endif
+
 void TestInstallation::changerDeLecteurRetrouveSonDossier()
 {
     Installation banc(true);
@@ -513,12 +537,14 @@ void TestInstallation::changerDeLecteurRetrouveSonDossier()
     QDir().mkpath(programmes);
     Banc::ecrireFichier(QDir(programmes).filePath(QStringLiteral("Heavy Weather.exe")), "x");
     Banc::ecrireFichier(QDir(programmes).filePath(QStringLiteral("currdat.lst")), "x");
+    // The second drive (on Linux the dialog already opens on it).
+    QVERIFY(d.Drive1()->setDrive(NomSecond));
     banc.ouvrir(programmes);
 
-    QVERIFY(d.Drive1()->setDrive(QStringLiteral("/")));
-    QCOMPARE(d.Dir1()->path(), QStringLiteral("/"));
+    QVERIFY(d.Drive1()->setDrive(NomRacine));
+    QCOMPARE(d.Dir1()->path(), Racine);
     QVERIFY(!d.CommandOK()->isEnabled());
-    QVERIFY(d.Drive1()->setDrive(QStringLiteral("c")));
+    QVERIFY(d.Drive1()->setDrive(NomSecond.left(1)));
     QCOMPARE(d.Dir1()->path(), programmes);
     QVERIFY(d.CommandOK()->isEnabled());
 }
@@ -534,7 +560,7 @@ void TestInstallation::listeDesDossiers()
     ListeDossiers* liste = banc.installation().Dir1();
     const int profondeur = int(a.count(QLatin1Char('/')));
     QCOMPARE(liste->count(), profondeur + 3);
-    QCOMPARE(liste->item(0)->text(), QStringLiteral("/"));
+    QCOMPARE(liste->item(0)->text(), QDir::toNativeSeparators(Racine));
     QCOMPARE(liste->currentRow(), profondeur);
     struct Attendu
     {
@@ -554,7 +580,7 @@ void TestInstallation::listeDesDossiers()
     QTest::keyClick(liste, Qt::Key_Return);
     const QString b = QDir(a).filePath(QStringLiteral("b"));
     QCOMPARE(liste->path(), b);
-    QCOMPARE(banc.installation().Text1()->toPlainText(), b);
+    QCOMPARE(banc.installation().Text1()->toPlainText(), QDir::toNativeSeparators(b));
 
     QListWidgetItem* parent = liste->item(profondeur);
     const QPoint position = liste->visualItemRect(parent).center();

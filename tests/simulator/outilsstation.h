@@ -11,7 +11,13 @@
 #include <QStringList>
 #include <QTest>
 
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace outils {
 
@@ -92,10 +98,60 @@ private:
     QProcess m_processus;
 };
 
+// What identifies a version of a file: the file itself (its inode, on Windows
+// its index on the volume), its size and its modification time (to the
+// nanosecond, on Windows to 100 ns).
+struct EtatFichier
+{
+    quint64 fichier = 0;
+    qint64 taille = -1;
+    qint64 secondes = 0;
+    qint64 fraction = 0;
+
+    bool operator==(const EtatFichier&) const = default;
+    bool memeDate(const EtatFichier& autre) const
+    {
+        return secondes == autre.secondes && fraction == autre.fraction;
+    }
+};
+
+// The state of the file at `chemin`; none when it cannot be read.
+inline std::optional<EtatFichier> etat(const QString& chemin)
+{
+#ifdef _WIN32
+    // Opened without locking out the writer, as a reader of currdat.lst does.
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(
+                                     QDir::toNativeSeparators(chemin).utf16()),
+                                 FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok)
+        return std::nullopt;
+    const quint64 date =
+        (quint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return EtatFichier{(quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                       qint64((quint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
+                       qint64(date / 10000000), qint64(date % 10000000)};
+#else
+    struct stat e
+    {
+    };
+    if (::stat(QFile::encodeName(chemin).constData(), &e) != 0)
+        return std::nullopt;
+    return EtatFichier{quint64(e.st_ino), qint64(e.st_size), qint64(e.st_mtim.tv_sec),
+                       qint64(e.st_mtim.tv_nsec)};
+#endif
+}
+
 // One complete version of currdat.lst, as the simulator left it.
 struct Version
 {
-    ino_t inode = 0;
+    quint64 inode = 0;
     QByteArray contenu;
 };
 
@@ -112,20 +168,14 @@ public:
     {
         QDeadlineTimer limite(delaiMs);
         while (!assez(m_versions) && !limite.hasExpired()) {
-            struct stat avant
-            {
-            };
-            struct stat apres
-            {
-            };
-            if (::stat(QFile::encodeName(m_chemin).constData(), &avant) == 0) {
+            if (const std::optional<EtatFichier> avant = etat(m_chemin)) {
                 const QByteArray contenu = lire(m_chemin);
                 QTest::qWait(3);
-                if (::stat(QFile::encodeName(m_chemin).constData(), &apres) == 0 &&
-                    memeVersion(avant, apres) && contenu.size() == avant.st_size &&
-                    nouvelle(avant, contenu)) {
-                    m_versions.append({avant.st_ino, contenu});
-                    m_derniere = avant.st_mtim;
+                const std::optional<EtatFichier> apres = etat(m_chemin);
+                if (apres && *apres == *avant && contenu.size() == avant->taille &&
+                    nouvelle(*avant, contenu)) {
+                    m_versions.append({avant->fichier, contenu});
+                    m_derniere = *avant;
                 }
             } else {
                 QTest::qWait(3);
@@ -135,22 +185,16 @@ public:
     }
 
 private:
-    static bool memeVersion(const struct stat& a, const struct stat& b)
-    {
-        return a.st_ino == b.st_ino && a.st_size == b.st_size &&
-               a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-    }
-    bool nouvelle(const struct stat& s, const QByteArray& contenu) const
+    bool nouvelle(const EtatFichier& e, const QByteArray& contenu) const
     {
         if (m_versions.isEmpty())
             return true;
-        return s.st_mtim.tv_sec != m_derniere.tv_sec || s.st_mtim.tv_nsec != m_derniere.tv_nsec ||
-               contenu != m_versions.constLast().contenu;
+        return !e.memeDate(m_derniere) || contenu != m_versions.constLast().contenu;
     }
 
     QString m_chemin;
     QList<Version> m_versions;
-    timespec m_derniere{};
+    EtatFichier m_derniere;
 };
 
 } // namespace outils

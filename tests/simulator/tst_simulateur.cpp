@@ -162,12 +162,15 @@ void TestSimulateur::installation()
     QCOMPARE(installer(station, options), 0);
 
     const QString programme = QDir(station).filePath(QStringLiteral("heavy weather.exe"));
-    struct stat etat
+    QVERIFY(QFileInfo(programme).isFile());
+    QVERIFY(!QFileInfo(programme).isSymLink());
+#ifndef _WIN32 // Windows runs a program by its name, without a mode of its own.
+    struct stat mode
     {
     };
-    QCOMPARE(::stat(QFile::encodeName(programme).constData(), &etat), 0);
-    QVERIFY(S_ISREG(etat.st_mode));
-    QCOMPARE(etat.st_mode & 07777, 0755u);
+    QCOMPARE(::stat(QFile::encodeName(programme).constData(), &mode), 0);
+    QCOMPARE(mode.st_mode & 07777, 0755u);
+#endif
     QVERIFY(lire(programme) == lire(Simulateur));
     QCOMPARE(clesIni(QDir(station).filePath(QStringLiteral("simulateur.ini"))), reglages);
 }
