@@ -1,11 +1,12 @@
 # Script mode (cmake -P), two modes:
-#   MODE=layout  lays out DOSSIER: PROGRAMME, the PLUGINS (relative to PLUGINS_DIR),
+#   MODE=layout  lays out DOSSIER: the PROGRAMMES, the PLUGINS (relative to PLUGINS_DIR),
 #                the help folder AIDE, and every DLL these import that is not a
 #                Windows system DLL, found in the RECHERCHE folders, recursively;
 #   MODE=check   fails unless every import of every program and DLL in DOSSIER is
-#                shipped in DOSSIER or a Windows system DLL, and calorvue.exe is a
-#                64-bit GUI program declaring per-monitor DPI awareness and the
-#                common controls 6, with its version information (VERSION).
+#                shipped in DOSSIER or a Windows system DLL, the station simulator
+#                is there for the demo, and calorvue.exe is a 64-bit GUI program
+#                declaring per-monitor DPI awareness and the common controls 6,
+#                with its version information (VERSION).
 # Lists come with "|" between their items. SYSTEME is the list of system DLLs,
 # OBJDUMP the MinGW-w64 objdump; STRIP, when given, strips the copies.
 cmake_minimum_required(VERSION 3.22)
@@ -43,11 +44,15 @@ endfunction()
 if(MODE STREQUAL "layout")
     string(REPLACE "|" ";" recherche "${RECHERCHE}")
     string(REPLACE "|" ";" plugins "${PLUGINS}")
+    string(REPLACE "|" ";" programmes "${PROGRAMMES}")
     file(REMOVE_RECURSE "${DOSSIER}")
     file(MAKE_DIRECTORY "${DOSSIER}")
-    file(COPY "${PROGRAMME}" DESTINATION "${DOSSIER}")
-    get_filename_component(nom "${PROGRAMME}" NAME)
-    set(a_lire "${DOSSIER}/${nom}")
+    set(a_lire)
+    foreach(programme IN LISTS programmes)
+        file(COPY "${programme}" DESTINATION "${DOSSIER}")
+        get_filename_component(nom "${programme}" NAME)
+        list(APPEND a_lire "${DOSSIER}/${nom}")
+    endforeach()
     foreach(plugin IN LISTS plugins)
         get_filename_component(sous_dossier "${plugin}" DIRECTORY)
         file(COPY "${PLUGINS_DIR}/${plugin}" DESTINATION "${DOSSIER}/${sous_dossier}")
@@ -103,7 +108,7 @@ if(MODE STREQUAL "layout")
     endif()
 elseif(MODE STREQUAL "check")
     set(fautes)
-    foreach(requis calorvue.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll
+    foreach(requis calorvue.exe station-simulator.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll
                    libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll
                    FichierAide/AideWS2300_01.htm)
         if(NOT EXISTS "${DOSSIER}/${requis}")

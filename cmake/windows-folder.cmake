@@ -1,6 +1,7 @@
 # The folder to copy to a Windows computer, <build>/Calorvue: calorvue.exe,
-# every DLL it needs that Windows does not ship, Qt's platform and style
-# plugins and the help pages. Laid out again at every build.
+# the station simulator that "calorvue --demo" sets up, every DLL they need
+# that Windows does not ship, Qt's platform and style plugins and the help
+# pages. Laid out again at every build.
 set(CALORVUE_DOSSIER_WINDOWS ${CMAKE_BINARY_DIR}/Calorvue)
 if(NOT CMAKE_OBJDUMP)
     find_program(CMAKE_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
@@ -29,14 +30,14 @@ set(calorvue_dossier_args
     -DSYSTEME=${CMAKE_CURRENT_LIST_DIR}/windows-system-dlls.txt)
 add_custom_target(dossier-windows ALL
     COMMAND ${CMAKE_COMMAND} -DMODE=layout ${calorvue_dossier_args}
-        -DPROGRAMME=$<TARGET_FILE:calorvue>
+        -DPROGRAMMES=$<TARGET_FILE:calorvue>|$<TARGET_FILE:station-simulator>
         -DAIDE=${CMAKE_CURRENT_SOURCE_DIR}/resources/FichierAide
         -DPLUGINS_DIR=${CALORVUE_QT_PLUGINS_DIR}
         -DPLUGINS=${calorvue_plugins}
         -DRECHERCHE=${calorvue_recherche}
         -DSTRIP=${CMAKE_STRIP}
         -P ${CMAKE_CURRENT_LIST_DIR}/windows-dossier.cmake
-    DEPENDS calorvue ${CMAKE_CURRENT_LIST_DIR}/windows-dossier.cmake
+    DEPENDS calorvue station-simulator ${CMAKE_CURRENT_LIST_DIR}/windows-dossier.cmake
         ${CMAKE_CURRENT_LIST_DIR}/windows-system-dlls.txt
     COMMENT "Dossier Windows : ${CALORVUE_DOSSIER_WINDOWS}"
     VERBATIM)

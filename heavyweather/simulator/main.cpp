@@ -1,7 +1,9 @@
 // Station simulator: stands in for Heavy Weather. Keeps currdat.lst of its own
 // folder up to date and shows a window titled "Heavy Weather". Its settings come
 // from "simulateur.ini" beside it, overridden by the command line;
-// "--install <folder>" lays out a station folder and exits.
+// "--install <folder>" lays out a station folder and exits; on Windows the
+// folder also gets the DLLs and Qt plugins beside the simulator, so that the
+// copy runs from there.
 #include "station.h"
 #include "stationwindow.h"
 
@@ -13,6 +15,10 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -28,8 +34,9 @@ void preparer(QCommandLineParser& analyseur)
     analyseur.addHelpOption();
     analyseur.addOption(QCommandLineOption(
         QStringLiteral("install"),
-        QStringLiteral("Copie le programme dans <dossier> sous le nom \"heavy weather.exe\", "
-                       "y écrit les réglages donnés dans simulateur.ini, puis s'arrête."),
+        QStringLiteral("Copie le programme dans <dossier> sous le nom \"heavy weather.exe\" "
+                       "(sous Windows, avec les DLL et les plugins Qt de son dossier), y écrit "
+                       "les réglages donnés dans simulateur.ini, puis s'arrête."),
         QStringLiteral("dossier")));
     analyseur.addOption(QCommandLineOption(
         QStringLiteral("with-data"),
@@ -64,6 +71,43 @@ int echec(const QString& message)
     return 2;
 }
 
+#ifdef Q_OS_WIN
+// Windows looks for a program's DLLs beside it, Qt for its plugins in the
+// program's folder: the station folder gets those of the simulator's folder.
+// A file already there with the same size and time is kept (a running station
+// holds its DLLs); others become hard links where the volume allows, copies
+// elsewhere. Returns the French message of a failure, else an empty text.
+QString placerBibliotheques(const QString& dossier)
+{
+    const QDir source(QCoreApplication::applicationDirPath());
+    const QDir cible(dossier);
+    QStringList fichiers = source.entryList({QStringLiteral("*.dll")}, QDir::Files);
+    for (const QString& plugins : {QStringLiteral("platforms"), QStringLiteral("styles")}) {
+        for (const QString& plugin :
+             QDir(source.filePath(plugins)).entryList({QStringLiteral("*.dll")}, QDir::Files))
+            fichiers << plugins + QLatin1Char('/') + plugin;
+    }
+    for (const QString& fichier : fichiers) {
+        const QFileInfo depuis(source.filePath(fichier));
+        const QFileInfo vers(cible.filePath(fichier));
+        if (vers.exists() && vers.size() == depuis.size() &&
+            vers.lastModified() == depuis.lastModified())
+            continue;
+        const QString de = QDir::toNativeSeparators(depuis.filePath());
+        const QString a = QDir::toNativeSeparators(vers.filePath());
+        const bool place =
+            QDir().mkpath(vers.path()) && (!vers.exists() || QFile::remove(vers.filePath())) &&
+            (CreateHardLinkW(reinterpret_cast<const wchar_t*>(a.utf16()),
+                             reinterpret_cast<const wchar_t*>(de.utf16()), nullptr) ||
+             QFile::copy(depuis.filePath(), vers.filePath()));
+        if (!place)
+            return QStringLiteral("%1 ne peut pas être placé dans %2")
+                .arg(de, QDir::toNativeSeparators(vers.path()));
+    }
+    return {};
+}
+#endif
+
 int installer(const QString& dossier, const Reglages& reglages, bool avecDonnees)
 {
     QString erreur;
@@ -90,6 +134,10 @@ int installer(const QString& dossier, const Reglages& reglages, bool avecDonnees
     if (!QFile::setPermissions(cible, mode))
         return echec(QStringLiteral("%1 ne peut pas être rendu exécutable")
                          .arg(QDir::toNativeSeparators(cible)));
+#ifdef Q_OS_WIN
+    if (const QString manque = placerBibliotheques(dossier); !manque.isEmpty())
+        return echec(manque);
+#endif
     if (!ecrireReglages(QDir(dossier).filePath(NomReglages), reglages, &erreur))
         return echec(erreur);
     if (avecDonnees && !QFileInfo::exists(QDir(dossier).filePath(QStringLiteral("currdat.lst")))) {

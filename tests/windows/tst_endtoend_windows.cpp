@@ -1,6 +1,7 @@
 // The Windows folder of the program against the Windows build of the station
 // simulator: start-up, the wait for the first value, a recorded point, and the
-// shutdown that closes the station. Windows are found and driven through Win32
+// shutdown that closes the station; then "calorvue.exe --demo" with the
+// simulator the folder ships. Windows are found and driven through Win32
 // calls, as a user's clicks would reach them.
 #include <QDir>
 #include <QDirIterator>
@@ -98,6 +99,36 @@ bool copierDossier(const QString& source, const QString& cible)
     return true;
 }
 
+QStringList fichiers(const QString& dossier)
+{
+    QStringList liste;
+    QDirIterator it(dossier, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        liste << QDir(dossier).relativeFilePath(it.next());
+    liste.sort();
+    return liste;
+}
+
+// Only the system's folders on the search path and no Qt variables: every DLL
+// and plugin comes from the folders.
+QProcessEnvironment environnementNu()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString systeme = env.value(QStringLiteral("SystemRoot"), QStringLiteral("C:\\windows"));
+    env.insert(QStringLiteral("PATH"), systeme + QStringLiteral("\\system32;") + systeme);
+    env.remove(QStringLiteral("QT_PLUGIN_PATH"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+// The demo's folder in the user's roaming profile. The tests run in the build's
+// own Wine prefix: its user's demo is the test's.
+QString dossierDemo()
+{
+    return QDir(QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")))
+        .filePath(QStringLiteral("Calorvue/demo"));
+}
+
 } // namespace
 
 class TestBoutEnBoutWindows : public QObject
@@ -107,6 +138,8 @@ class TestBoutEnBoutWindows : public QObject
 private slots:
     void initTestCase();
     void demarrageEnregistrementFermeture();
+    void demonstration_data();
+    void demonstration();
     void cleanup();
 
 private:
@@ -128,6 +161,8 @@ void TestBoutEnBoutWindows::cleanup()
     }
     for (HWND station : fenetresVisibles(TitreStation))
         PostMessageW(station, WM_CLOSE, 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreStation).isEmpty(), 10000);
+    QDir(dossierDemo()).removeRecursively();
 }
 
 void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
@@ -157,13 +192,7 @@ void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
                  "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n");
     config.close();
 
-    // Only the system's folders on the search path: every DLL comes from the folders.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString systeme = env.value(QStringLiteral("SystemRoot"), QStringLiteral("C:\\windows"));
-    env.insert(QStringLiteral("PATH"), systeme + QStringLiteral("\\system32;") + systeme);
-    env.remove(QStringLiteral("QT_PLUGIN_PATH"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    m_calorvue.setProcessEnvironment(env);
+    m_calorvue.setProcessEnvironment(environnementNu());
     m_calorvue.setProcessChannelMode(QProcess::ForwardedChannels);
     m_calorvue.start(QDir(programme).filePath(QStringLiteral("calorvue.exe")), {});
     QVERIFY2(m_calorvue.waitForStarted(), qPrintable(m_calorvue.errorString()));
@@ -208,6 +237,68 @@ void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
     QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")),
                              5000);
     QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreStation).isEmpty(), 5000);
+}
+
+void TestBoutEnBoutWindows::demonstration_data()
+{
+    QTest::addColumn<bool>("installee");
+    QTest::newRow("copie portable") << false;
+    QTest::newRow("copie installée") << true;
+}
+
+// The demo station is set up in the user's profile from the simulator the
+// folder ships, and runs there on its own: the program's folder is not on
+// its search path, and nothing is written beside the program.
+void TestBoutEnBoutWindows::demonstration()
+{
+    QFETCH(bool, installee);
+    QVERIFY(!qEnvironmentVariableIsEmpty("APPDATA"));
+    QVERIFY(QDir(dossierDemo()).removeRecursively());
+    QTemporaryDir racine;
+    QVERIFY(racine.isValid());
+    const QString programme = QDir(racine.path()).filePath(QStringLiteral("Calorvue"));
+    QVERIFY(copierDossier(QStringLiteral(CALORVUE_DOSSIER), programme));
+    if (installee) {
+        QFile marque(QDir(programme).filePath(QStringLiteral("Calorvue.installe")));
+        QVERIFY(marque.open(QIODevice::WriteOnly));
+    }
+    const QStringList livres = fichiers(programme);
+
+    m_calorvue.setProcessEnvironment(environnementNu());
+    m_calorvue.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_calorvue.start(QDir(programme).filePath(QStringLiteral("calorvue.exe")),
+                     {QStringLiteral("--demo")});
+    QVERIFY2(m_calorvue.waitForStarted(), qPrintable(m_calorvue.errorString()));
+
+    // The station runs from its folder in the profile, then its first value
+    // brings the main window up, the value shown.
+    const QString station = QDir(dossierDemo()).filePath(QStringLiteral("station"));
+    const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal))
+                                 .contains(QStringLiteral("start cwd=") + station,
+                                           Qt::CaseInsensitive),
+                             60000);
+    QVERIFY(QFile::exists(QDir(station).filePath(QStringLiteral("heavy weather.exe"))));
+    QVERIFY(QFile::exists(QDir(station).filePath(QStringLiteral("platforms/qwindows.dll"))));
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 60000);
+    const HWND principale = fenetresVisibles(TitrePrincipal).first();
+    const QRect valeur(24, 8, 33, 17);
+    QTRY_VERIFY_WITH_TIMEOUT(!capture(principale).isNull(), 5000);
+    const QImage chiffres = capture(principale).copy(valeur);
+    QVERIFY2(pixelsDeCouleur(chiffres, chiffres.rect(), chiffres.pixelColor(0, 0)) <
+                 chiffres.width() * chiffres.height(),
+             "no value shown");
+    QCOMPARE(fenetresVisibles(TitreStation).size(), 1);
+
+    // Closing the main window closes the station, then the program ends with 0.
+    PostMessageW(principale, WM_CLOSE, 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_calorvue.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(m_calorvue.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_calorvue.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreStation).isEmpty(), 5000);
+    QCOMPARE(fichiers(programme), livres);
 }
 
 QTEST_GUILESS_MAIN(TestBoutEnBoutWindows)
