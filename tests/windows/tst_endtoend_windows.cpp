@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include <windows.h>
 
 namespace {
@@ -40,6 +42,8 @@ QList<HWND> fenetresVisibles(const QRegularExpression& motif)
 
 const QRegularExpression TitreAttente(QStringLiteral("^Calorvue $"));
 const QRegularExpression TitrePrincipal(QStringLiteral("^Calorvue {10}([^ ]|$)"));
+// The program's own message boxes.
+const QRegularExpression TitreMessage(QStringLiteral("^Calorvue$"));
 const QRegularExpression TitreStation(QStringLiteral("^heavy weather$"),
                                       QRegularExpression::CaseInsensitiveOption);
 
@@ -144,6 +148,8 @@ private slots:
 
 private:
     QProcess m_calorvue;
+    // The program's copy; it goes once the program has ended.
+    std::unique_ptr<QTemporaryDir> m_copie;
 };
 
 void TestBoutEnBoutWindows::initTestCase()
@@ -162,6 +168,7 @@ void TestBoutEnBoutWindows::cleanup()
     for (HWND station : fenetresVisibles(TitreStation))
         PostMessageW(station, WM_CLOSE, 0, 0);
     QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreStation).isEmpty(), 10000);
+    m_copie.reset();
     QDir(dossierDemo()).removeRecursively();
 }
 
@@ -254,9 +261,9 @@ void TestBoutEnBoutWindows::demonstration()
     QFETCH(bool, installee);
     QVERIFY(!qEnvironmentVariableIsEmpty("APPDATA"));
     QVERIFY(QDir(dossierDemo()).removeRecursively());
-    QTemporaryDir racine;
-    QVERIFY(racine.isValid());
-    const QString programme = QDir(racine.path()).filePath(QStringLiteral("Calorvue"));
+    m_copie = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_copie->isValid());
+    const QString programme = QDir(m_copie->path()).filePath(QStringLiteral("Calorvue"));
     QVERIFY(copierDossier(QStringLiteral(CALORVUE_DOSSIER), programme));
     if (installee) {
         QFile marque(QDir(programme).filePath(QStringLiteral("Calorvue.installe")));
@@ -274,10 +281,14 @@ void TestBoutEnBoutWindows::demonstration()
     // brings the main window up, the value shown.
     const QString station = QDir(dossierDemo()).filePath(QStringLiteral("station"));
     const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
-    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal))
-                                 .contains(QStringLiteral("start cwd=") + station,
-                                           Qt::CaseInsensitive),
+    const auto demarree = [&journal, &station] {
+        return QString::fromUtf8(lire(journal))
+            .contains(QStringLiteral("start cwd=") + station, Qt::CaseInsensitive);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(demarree() || m_calorvue.state() == QProcess::NotRunning ||
+                                 !fenetresVisibles(TitreMessage).isEmpty(),
                              60000);
+    QVERIFY2(demarree(), "no demo station started");
     QVERIFY(QFile::exists(QDir(station).filePath(QStringLiteral("heavy weather.exe"))));
     QVERIFY(QFile::exists(QDir(station).filePath(QStringLiteral("platforms/qwindows.dll"))));
     QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 60000);
