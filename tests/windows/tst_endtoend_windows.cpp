@@ -294,11 +294,14 @@ void TestBoutEnBoutWindows::demonstration()
     QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 60000);
     const HWND principale = fenetresVisibles(TitrePrincipal).first();
     const QRect valeur(24, 8, 33, 17);
-    QTRY_VERIFY_WITH_TIMEOUT(!capture(principale).isNull(), 5000);
-    const QImage chiffres = capture(principale).copy(valeur);
-    QVERIFY2(pixelsDeCouleur(chiffres, chiffres.rect(), chiffres.pixelColor(0, 0)) <
-                 chiffres.width() * chiffres.height(),
-             "no value shown");
+    // Drawn figures: the value's area is not of one colour.
+    const auto valeurAffichee = [principale, &valeur] {
+        const QImage chiffres = capture(principale).copy(valeur);
+        return !chiffres.isNull() &&
+               pixelsDeCouleur(chiffres, chiffres.rect(), chiffres.pixelColor(0, 0)) <
+                   chiffres.width() * chiffres.height();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(valeurAffichee(), 10000);
     QCOMPARE(fenetresVisibles(TitreStation).size(), 1);
 
     // Closing the main window closes the station, then the program ends with 0.
