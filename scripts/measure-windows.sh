@@ -27,7 +27,6 @@ fi
 
 record_secs=${CALORVUE_MEASURE_SECS:-30}
 record_windows=${CALORVUE_MEASURE_PERIODS:-3}
-tick=$(getconf CLK_TCK)
 work=$(mktemp -d)
 export WINEPREFIX="$windows_build/wineprefix"
 cleanup() {
@@ -55,12 +54,16 @@ wait_window() {
     done
     return 1
 }
-cpu_ticks() {
-    local stat
-    stat=$(<"/proc/$1/stat")
-    stat=${stat##*) }
-    read -r -a f <<<"$stat"
-    echo $((f[11] + f[12]))
+# Time on a processor of every thread of process $1, in nanoseconds: exact,
+# where the clock-tick counts of /proc/<pid>/stat miss most of a program that
+# wakes for a fraction of a millisecond.
+cpu_ns() {
+    local total=0 run _
+    for t in /proc/"$1"/task/*/schedstat; do
+        read -r run _ <"$t" 2>/dev/null || continue
+        total=$((total + run))
+    done
+    echo "$total"
 }
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 # The process whose command line matches the regular expression $1.
@@ -75,14 +78,18 @@ pid_of() {
     return 1
 }
 # The Wine server of this run's prefix: its working folder is named after the
-# prefix's device and inode.
+# prefix's device and inode (under /tmp/.wine-<uid> or a folder of its own).
 wine_server() {
     local dossier p
-    dossier="/tmp/.wine-$(id -u)/server-$(printf '%x-%x' "$(stat -c %d "$WINEPREFIX")" \
-        "$(stat -c %i "$WINEPREFIX")")"
+    dossier="server-$(printf '%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")"
     for p in /proc/[0-9]*; do
         case "$(cat "$p/comm" 2>/dev/null)" in
-        wineserver*) [ "$(readlink "$p/cwd")" = "$dossier" ] && echo "${p#/proc/}" && return 0 ;;
+        wineserver*)
+            if [ "$(basename "$(readlink "$p/cwd")")" = "$dossier" ]; then
+                echo "${p#/proc/}"
+                return 0
+            fi
+            ;;
         esac
     done
     return 0
@@ -92,29 +99,41 @@ median() {
         if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
 percent() {
-    awk -v t="$1" -v s="$record_secs" -v k="$tick" 'BEGIN { printf "%.2f", t / k / s * 100 }'
+    awk -v t="$1" -v s="$record_secs" 'BEGIN { printf "%.2f", t / 1e9 / s * 100 }'
+}
+
+# Where the "On / OFF" button lies in the X window $1: the main window's
+# client area is 271 x 144 pixels, framed by Wine's own border and title bar
+# when Wine draws them.
+on_off() {
+    local w h bord
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    w=$WIDTH h=$HEIGHT
+    bord=$(((w - 271) / 2))
+    echo "$((bord + 14)) $((h - 144 - bord + 16))"
 }
 
 # Records for record_windows periods with the program whose process is $1 and
 # main window $2; sets cpu (median % of one core), cpu_all, peak (MiB), server.
 record() {
-    local pid=$1 window=$2 ticks=() server_ticks=() c0 s0 server_pid
+    local pid=$1 window=$2 runs=() server_runs=() c0 s0 server_pid
     server_pid=""
     [ "$pid" = "${windows_pid:-}" ] && server_pid=$(wine_server)
-    xdotool mousemove --window "$window" 14 16 click 1
+    read -r x y <<<"$(on_off "$window")"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
     for _ in $(seq 1 "$record_windows"); do
-        c0=$(cpu_ticks "$pid")
+        c0=$(cpu_ns "$pid")
         s0=0
-        [ -n "$server_pid" ] && s0=$(cpu_ticks "$server_pid")
+        [ -n "$server_pid" ] && s0=$(cpu_ns "$server_pid")
         sleep "$record_secs"
-        ticks+=($(($(cpu_ticks "$pid") - c0)))
-        [ -n "$server_pid" ] && server_ticks+=($(($(cpu_ticks "$server_pid") - s0)))
+        runs+=($(($(cpu_ns "$pid") - c0)))
+        [ -n "$server_pid" ] && server_runs+=($(($(cpu_ns "$server_pid") - s0)))
     done
-    cpu=$(percent "$(median "${ticks[@]}")")
-    cpu_all=$(for t in "${ticks[@]}"; do percent "$t"; printf ' '; done)
+    cpu=$(percent "$(median "${runs[@]}")")
+    cpu_all=$(for t in "${runs[@]}"; do percent "$t"; printf ' '; done)
     peak=$(awk -v k="$(peak_kb "$pid")" 'BEGIN { printf "%.1f", k / 1024 }')
     server="–"
-    [ ${#server_ticks[@]} -gt 0 ] && server="$(percent "$(median "${server_ticks[@]}")") %"
+    [ ${#server_runs[@]} -gt 0 ] && server="$(percent "$(median "${server_runs[@]}")") %"
     return 0
 }
 
