@@ -147,6 +147,10 @@ private slots:
     void cleanup();
 
 private:
+    // Closing the main window closes the station, whose log says "quit", then
+    // the program ends with 0.
+    void fermerPrincipale(HWND principale, const QString& journal);
+
     QProcess m_calorvue;
     // The program's copy; it goes once the program has ended.
     std::unique_ptr<QTemporaryDir> m_copie;
@@ -157,6 +161,17 @@ void TestBoutEnBoutWindows::initTestCase()
     QVERIFY2(QFile::exists(QStringLiteral(CALORVUE_DOSSIER "/calorvue.exe")),
              "the Windows folder is laid out by the dossier-windows target");
     QVERIFY(fenetresVisibles(TitreStation).isEmpty());
+}
+
+void TestBoutEnBoutWindows::fermerPrincipale(HWND principale, const QString& journal)
+{
+    PostMessageW(principale, WM_CLOSE, 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_calorvue.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(m_calorvue.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_calorvue.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreStation).isEmpty(), 5000);
 }
 
 void TestBoutEnBoutWindows::cleanup()
@@ -236,14 +251,7 @@ void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
     QTRY_VERIFY_WITH_TIMEOUT(pixelsDeCouleur(capture(principale), graphique, vert) > 0, 25000);
     QVERIFY(capture(principale).copy(valeur) != avant.copy(valeur));
 
-    // Closing the main window closes the station, then the program ends with 0.
-    PostMessageW(principale, WM_CLOSE, 0, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_calorvue.state() == QProcess::NotRunning, 30000);
-    QCOMPARE(m_calorvue.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_calorvue.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")),
-                             5000);
-    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreStation).isEmpty(), 5000);
+    fermerPrincipale(principale, journal);
 }
 
 void TestBoutEnBoutWindows::demonstration_data()
@@ -304,14 +312,9 @@ void TestBoutEnBoutWindows::demonstration()
     QTRY_VERIFY_WITH_TIMEOUT(valeurAffichee(), 10000);
     QCOMPARE(fenetresVisibles(TitreStation).size(), 1);
 
-    // Closing the main window closes the station, then the program ends with 0.
-    PostMessageW(principale, WM_CLOSE, 0, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_calorvue.state() == QProcess::NotRunning, 30000);
-    QCOMPARE(m_calorvue.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_calorvue.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")),
-                             5000);
-    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreStation).isEmpty(), 5000);
+    fermerPrincipale(principale, journal);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(fichiers(programme), livres);
 }
 
