@@ -50,9 +50,6 @@ Graphique::Graphique(const platform::Clock& horloge) : m_horloge(horloge) {}
 void Graphique::attacher(SurfacesGraphique& surfaces)
 {
     m_s = &surfaces;
-    // The 0.5 °C grid is drawn when that resolution is first chosen.
-    m_grilleUnDegre = grilleCalibre(10, m_s->ecran.devicePixelRatio());
-    m_grilleDemiDegre = QImage();
     oublierDernierTrace();
 }
 
@@ -62,31 +59,19 @@ void Graphique::detacher()
     oublierDernierTrace();
 }
 
-QImage Graphique::grilleCalibre(int resolution, qreal ratio)
+const QImage& Graphique::grille(int resolution)
 {
-    struct Dessin
-    {
-        qreal ratio = 0;
-        QImage grille;
-    };
-    static Dessin unDegre;
-    static Dessin demiDegre;
-    Dessin& d = resolution == 5 ? demiDegre : unDegre;
-    if (d.grille.isNull() || d.ratio != ratio) {
-        d.grille = resolution == 5 ? grilleDemiDegre(ratio) : grilleUnDegre(ratio);
-        d.ratio = ratio;
-    }
-    return d.grille;
+    const qreal ratio = m_s->ecran.devicePixelRatio();
+    QImage& g = resolution == 5 ? m_grilleDemiDegre : m_grilleUnDegre;
+    if (g.isNull() || g.devicePixelRatio() != ratio)
+        g = resolution == 5 ? grilleDemiDegre(ratio) : grilleUnDegre(ratio);
+    return g;
 }
 
 void Graphique::suivreDensite()
 {
-    const qreal ratio = m_s->ecran.devicePixelRatio();
-    m_grilleUnDegre = grilleCalibre(10, ratio);
-    if (!m_grilleDemiDegre.isNull())
-        m_grilleDemiDegre = grilleCalibre(5, ratio);
     if (!m_s->reticule.picture().isNull())
-        m_s->reticule.setPicture(m_resolution == 5 ? m_grilleDemiDegre : m_grilleUnDegre);
+        m_s->reticule.setPicture(grille(m_resolution == 5 ? 5 : 10));
     retracer();
 }
 
@@ -107,13 +92,11 @@ bool Graphique::calibrer()
 {
     if (m_resolution == 10) {
         m_echelle = 10;
-        m_s->reticule.setPicture(m_grilleUnDegre);
+        m_s->reticule.setPicture(grille(10));
         m_offset = 300;
     } else if (m_resolution == 5) {
         m_echelle = 20;
-        if (m_grilleDemiDegre.isNull())
-            m_grilleDemiDegre = grilleCalibre(5, m_s->ecran.devicePixelRatio());
-        m_s->reticule.setPicture(m_grilleDemiDegre);
+        m_s->reticule.setPicture(grille(5));
         m_offset = 600;
     } else {
         return false;
@@ -178,7 +161,7 @@ void Graphique::tracer()
     m_manquants[m_nbPoints] = m_mesureManquante;
     if (m_nbPoints > w)
         m_plein = true;
-    if (m_nbPoints == static_cast<float>(2 * w)) {
+    if (m_nbPoints == 2 * w) {
         for (int i = 1; i <= w + 1; ++i) {
             m_valeurs[i] = m_valeurs[i + w];
             m_echelles[i] = m_echelles[i + w];
@@ -204,12 +187,11 @@ void Graphique::retracer()
     const int w = largeur();
     const double h = hauteurGrille();
     const double echelle = m_echelle / 10.0;
-    float d = 0;
+    // Once the chart is full, its first point is the one a width back.
+    const float d = m_plein ? static_cast<float>(m_nbPoints - w) : 0;
     const int n = m_nbPoints;
     bool precedentManquant = m_plumeManquante;
     for (int i = 1; i <= n; ++i) {
-        if (m_plein)
-            d = static_cast<float>(m_nbPoints - w);
         const float y = static_cast<float>(h - echelle * (m_valeurs[i] / (m_echelles[i] / 10.0)));
         if (m_manquants[i]) {
             ecran.setCurrentX(i - d);

@@ -38,8 +38,7 @@ public:
 
     explicit Graphique(const platform::Clock& horloge);
 
-    // Draws the grids at the surfaces' device pixel ratio; the next redraw
-    // draws, changed or not.
+    // Draws on `surfaces` from now on; the next redraw draws, changed or not.
     void attacher(SurfacesGraphique& surfaces);
     void detacher();
     // The surfaces changed device pixel ratio: grids and trace drawn again.
@@ -96,8 +95,9 @@ public:
     std::int16_t nbMesures() const { return m_nbMesures; }
 
 private:
-    // The grid of `resolution` (10 or 5) at `ratio`, drawn once per ratio.
-    static QImage grilleCalibre(int resolution, qreal ratio);
+    // The grid of `resolution` (10 or 5) at the surfaces' device pixel ratio,
+    // drawn when first needed at that ratio.
+    const QImage& grille(int resolution);
 
     const platform::Clock& m_horloge;
     SurfacesGraphique* m_s = nullptr;
