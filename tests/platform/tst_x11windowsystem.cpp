@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QTest>
 #include <QWidget>
 
@@ -192,6 +193,31 @@ void TestX11WindowSystem::initTestCase()
     QVERIFY(probe.connected());
     m_windowManager = probe.windowManagerRunning();
     qInfo("%s", m_windowManager ? "with a window manager" : "without a window manager");
+
+    // Each ctest entry names the cases for its setting; a case named by
+    // neither would never run.
+    QStringList named;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        if (!argument.startsWith(u'-'))
+            named << argument.section(u':', 0, 0);
+    }
+    if (named.isEmpty())
+        return;
+    const QByteArray otherSettingOnly = m_windowManager
+                                            ? "minimiseStartedProgramAsksAgain"
+                                            : "minimiseStartedProgramIconifiesWindowsAsTheyAppear";
+    const QMetaObject* cases = metaObject();
+    for (int i = cases->methodOffset(); i < cases->methodCount(); ++i) {
+        const QMetaMethod method = cases->method(i);
+        const QByteArray name = method.name();
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private ||
+            name == "initTestCase" || name.endsWith("_data") || name == otherSettingOnly)
+            continue;
+        QVERIFY2(named.contains(QString::fromLatin1(name)),
+                 qPrintable(QStringLiteral("%1 is named by neither X11 entry in "
+                                           "tests/platform/CMakeLists.txt")
+                                .arg(QString::fromLatin1(name))));
+    }
 }
 
 bool TestX11WindowSystem::waitUntilManaged(XClient& client, xcb_window_t window)
@@ -362,8 +388,8 @@ void TestX11WindowSystem::iconifyRequest()
 
 void TestX11WindowSystem::minimiseStartedProgramIconifiesWindowsAsTheyAppear()
 {
-    if (!m_windowManager)
-        QSKIP("only a window manager iconifies windows");
+    QVERIFY2(m_windowManager,
+             "only a window manager iconifies windows: platform_x11_with_wm runs this case");
     platform::LinuxPlatform system(platform::X11WindowSystem::open());
     system.minimiseStartedProgram(QStringLiteral("heavy weather"));
 
@@ -416,8 +442,8 @@ void TestX11WindowSystem::minimiseStartedProgramAsksAgain()
     QFETCH(int, iconifiedAtRequest);
     QFETCH(int, shownAgainAtRequest);
     QFETCH(int, requests);
-    if (m_windowManager)
-        QSKIP("the test itself plays the window manager: it runs without one");
+    QVERIFY2(!m_windowManager, "the test itself plays the window manager: "
+                               "platform_x11_without_wm runs this case");
 
     XClient program;
     const xcb_window_t window = program.createWindow();

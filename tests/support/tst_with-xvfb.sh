@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# with-xvfb.sh runs its command on a display of its own, and with --wm fails,
-# without running the command, when the window manager does not come up.
+# with-xvfb.sh runs its command on a display of its own that admits only the
+# command's cookie, starts again a window manager that does not come up, fails
+# without running the command when it never does, holds with several started
+# side by side, and leaves no server behind.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
@@ -12,7 +14,26 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$here/with-xvfb.sh" sh -c 'exit 7'
 [ $? = 7 ] || fail "the command's exit code is not passed on"
 
-mkdir "$tmp/bin"
+# Only the command's cookie opens the display.
+"$here/with-xvfb.sh" sh -c 'echo "$XAUTHORITY" >"$1"; xdpyinfo >/dev/null &&
+    ! XAUTHORITY=/dev/null xdpyinfo >/dev/null 2>&1' sh "$tmp/auth" ||
+    fail "the display does not admit its own cookie only"
+auth=$(cat "$tmp/auth")
+[ ! -e "$auth" ] || fail "the cookie is left behind"
+! pgrep -f -- "-auth $auth" >/dev/null || fail "the X server outlives the script"
+
+# A window manager that fails once is started again.
+openbox=$(command -v openbox)
+mkdir "$tmp/bin" "$tmp/flaky"
+printf '#!/bin/sh\nif [ ! -e "%s/failed" ]; then touch "%s/failed"; exit 3; fi\nexec "%s" "$@"\n' \
+    "$tmp/flaky" "$tmp/flaky" "$openbox" >"$tmp/flaky/openbox"
+chmod +x "$tmp/flaky/openbox"
+PATH="$tmp/flaky:$PATH" "$here/with-xvfb.sh" --wm touch "$tmp/ran-again" 2>"$tmp/err" ||
+    fail "a window manager that failed once is not started again"
+[ -e "$tmp/ran-again" ] || fail "the command did not run"
+grep -q "starting again" "$tmp/err" || fail "the new start is not told"
+
+# One that never comes up fails the run, and the command does not run.
 printf '#!/bin/sh\nexit 3\n' >"$tmp/bin/openbox"
 chmod +x "$tmp/bin/openbox"
 PATH="$tmp/bin:$PATH" "$here/with-xvfb.sh" --wm touch "$tmp/ran" 2>"$tmp/err"
@@ -20,4 +41,10 @@ rc=$?
 [ $rc -ne 0 ] || fail "a window manager that does not start is not reported"
 [ ! -e "$tmp/ran" ] || fail "the command ran without its window manager"
 grep -q "window manager" "$tmp/err" || fail "no message"
+
+# Side by side, each minimises a window with its own window manager.
+"$here/stress-with-xvfb.sh" --parallel 4 --rounds 2 --load 0 >"$tmp/stress" 2>&1 || {
+    cat "$tmp/stress" >&2
+    fail "runs side by side failed"
+}
 echo PASS
