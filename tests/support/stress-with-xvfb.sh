@@ -77,6 +77,8 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 for _ in $(seq 1 "$load"); do
     sh -c 'while :; do :; done' &
     busy+=($!)

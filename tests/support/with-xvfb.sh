@@ -3,8 +3,9 @@
 #
 # The server takes a free display number and admits only clients that hold a
 # cookie of its own (XAUTHORITY, exported to the command): nothing started for
-# another test's server can talk to it, nor the command to another one. The
-# command runs once the server answers that cookie. --wm also starts a window
+# another test's server can talk to it, nor the command to another one. It does
+# not reset when its last client leaves. The command runs once the server
+# answers that cookie. --wm also starts a window
 # manager (openbox), with a configuration of its own, and runs the command once
 # openbox manages windows: its start-up is over and its check window, named, is
 # on the root window.
@@ -76,7 +77,9 @@ answers() { timeout 20 xdpyinfo >/dev/null 2>&1; }
 
 start_server() {
     : >"$tmp/display"
-    Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1024x768x24 -nolisten tcp \
+    # -noreset: a server resets when its last client leaves, and a client that
+    # connects meanwhile is turned away.
+    Xvfb -displayfd 3 -auth "$XAUTHORITY" -noreset -screen 0 1024x768x24 -nolisten tcp \
         3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
     x_pid=$!
     if ! wait_for "$x_pid" displayed; then
