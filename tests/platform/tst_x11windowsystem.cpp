@@ -195,14 +195,14 @@ void TestX11WindowSystem::initTestCase()
     qInfo("%s", m_windowManager ? "with a window manager" : "without a window manager");
 
     // Each ctest entry names the cases for its setting; a case named by
-    // neither would never run.
+    // neither would never run. Runs by hand may name any case.
+    if (!qEnvironmentVariableIsSet("CALORVUE_X11_ENTRY"))
+        return;
     QStringList named;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) {
         if (!argument.startsWith(u'-'))
             named << argument.section(u':', 0, 0);
     }
-    if (named.isEmpty())
-        return;
     const QByteArray otherSettingOnly = m_windowManager
                                             ? "minimiseStartedProgramAsksAgain"
                                             : "minimiseStartedProgramIconifiesWindowsAsTheyAppear";
