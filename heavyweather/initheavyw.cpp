@@ -73,8 +73,8 @@ void InitHeavyW::onCloseRequested()
 void InitHeavyW::demarrerAttente()
 {
     xBloc = 0;
-    // A number already there needs no wait: the main window comes at once. A
-    // file that Heavy Weather, just started, has not written yet is waited for.
+    // A number Heavy Weather has already written needs no wait: the main window
+    // comes at once. One it has not written yet, or an older file, is waited for.
     if (attenteFinie(m_programme.LireCapteur()))
         return;
     Timer1()->start();
