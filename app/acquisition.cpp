@@ -36,8 +36,12 @@ bool Enregistreur::enregistre()
 void Enregistreur::On_Off_Click()
 {
     Controles& k = c();
+    const bool demarre = k.On_Off->backColor() == etat::Arrete;
+    // What is recorded is the sensor the title names, not a choice left pending in the options.
+    if (demarre)
+        m_programme.formOption().retablirCapteur();
     ValCalibre();
-    if (k.On_Off->backColor() == etat::Arrete) {
+    if (demarre) {
         k.On_Off->setBackColor(etat::Enregistre);
         k.boutonTemps->setEnabled(false);
         FormOption& options = m_programme.formOption();

@@ -236,6 +236,7 @@ void Enregistreur::LoadHeavyWeather()
                                                    platform::MessageBoxes::Buttons::Ok,
                                                    QStringLiteral("Calorvue"), message);
         });
+    m_programme.noterLancementHeavyWeather();
     const platform::LaunchResult resultat = m_programme.platform.launchFromFolder(
         m_programme.globals.CheminHeavyWeather, QStringLiteral("heavy weather.exe"));
     if (!resultat.ok) {

@@ -1,9 +1,11 @@
 #include "app/lecteur.h"
 
+#include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <charconv>
 #include <cmath>
@@ -197,6 +199,8 @@ QByteArray nomPourProfil(const QString& chemin)
 
 Lecture lisFichier(Globals& globals, const QString& fichier)
 {
+    Lecture lecture;
+    lecture.modification = QFileInfo(fichier).lastModified();
     const QByteArray chemin = nomPourProfil(fichier);
     const QByteArray section = globals.SectionCapteur.toLocal8Bit();
 
@@ -211,7 +215,6 @@ Lecture lisFichier(Globals& globals, const QString& fichier)
             break;
     }
 
-    Lecture lecture;
     const std::optional<double> valeur = nombreEnTete(std::string_view(tampon, n));
     if (valeur && std::isfinite(*valeur)) {
         lecture.valeur = *valeur;
@@ -230,4 +233,19 @@ Lecture LireCapteur(Globals& globals)
 Lecture LireCapteur(Globals& globals, const platform::Platform& systeme)
 {
     return lisFichier(globals, systeme.dataFileToRead(cheminDonnees(globals)));
+}
+
+bool Fraicheur::recente(const QDateTime& modification)
+{
+    if (!modification.isValid())
+        return false;
+    constexpr qint64 limiteMs = LimiteSecondes * 1000;
+    if (modification == m_enAvance)
+        return m_horloge.steadyMSecs() - m_enAvanceVu <= limiteMs;
+    const qint64 age = modification.msecsTo(m_horloge.now());
+    if (age >= -limiteMs)
+        return age <= limiteMs;
+    m_enAvance = modification;
+    m_enAvanceVu = m_horloge.steadyMSecs();
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
 #include "heavyweather/selectdir.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
       m_selectDir(std::make_unique<SelectDir>(*this)),
       m_formOption(std::make_unique<FormOption>(*this)), m_about(std::make_unique<About>(*this)),
       m_dialogArret(std::make_unique<DialogArret>(*this)),
-      m_dialogWeb(std::make_unique<DialogWeb>(*this))
+      m_dialogWeb(std::make_unique<DialogWeb>(*this)), m_fraicheur(clock)
 {
     for (Form* f : std::initializer_list<Form*>{
              m_enregistreur.get(), m_initHeavyW.get(), m_formFermerExe.get(), m_selectDir.get(),
@@ -109,7 +110,28 @@ Form& Programme::fenetrePrincipale()
 
 Lecture Programme::LireCapteur()
 {
-    const Lecture lecture = ::LireCapteur(globals, platform);
+    Lecture lecture = ::LireCapteur(globals, platform);
+    if (!m_fraicheur.recente(lecture.modification)) {
+        lecture.valeur = 0;
+        lecture.manquante = true;
+    }
     m_enregistreur->setValeurCapteur(lecture.valeur, lecture.manquante);
     return lecture;
+}
+
+void Programme::noterLancementHeavyWeather()
+{
+    m_lancementHeavyWeather = clock.steadyMSecs();
+}
+
+bool Programme::ecritDepuisLancement(const QDateTime& modification) const
+{
+    if (!m_lancementHeavyWeather)
+        return true;
+    if (!modification.isValid())
+        return false;
+    // The start as the wall clock reads it now, whatever it did since.
+    constexpr qint64 granulariteMs = 2000;
+    const qint64 depuis = clock.steadyMSecs() - *m_lancementHeavyWeather;
+    return modification.msecsTo(clock.now()) <= depuis + granulariteMs;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Platform;
@@ -43,8 +44,18 @@ public:
     // Loads the main window, which takes the start-up further.
     void demarrer();
 
-    // Reads the followed temperature into LectureCapteur and the main window's ValeurCapteur.
+    // Reads the followed temperature into LectureCapteur and the main window's
+    // ValeurCapteur. A file that Heavy Weather has not rewritten for longer than
+    // Fraicheur::LimiteSecondes gives a missing reading.
     Lecture LireCapteur();
+
+    // Heavy Weather is being started now (LoadHeavyWeather).
+    void noterLancementHeavyWeather();
+    // Whether a data file last written at `modification` was written since
+    // the last start of Heavy Weather by this run, allowing for the file
+    // system's 2-second time stamps. True when this run has not started it
+    // (it was running already): a recent file then is enough.
+    bool ecritDepuisLancement(const QDateTime& modification) const;
 
     Globals globals;
     platform::Platform& platform;
@@ -96,6 +107,9 @@ private:
     std::unique_ptr<DialogArret> m_dialogArret;
     std::unique_ptr<DialogWeb> m_dialogWeb;
     QList<Form*> m_fenetres;
+    Fraicheur m_fraicheur;
+    // When Heavy Weather was last started, on the steady clock.
+    std::optional<qint64> m_lancementHeavyWeather;
     bool m_enFin = false;
     bool m_noticeFaite = false;
     bool m_termine = false;

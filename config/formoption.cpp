@@ -303,20 +303,42 @@ void FormOption::onLoad()
             m_c.CommandOK->setEnabled(false);
         }
     }
-    const QString& section = m_programme.globals.SectionCapteur;
+    m_sectionAppliquee = m_programme.globals.SectionCapteur;
+    selectionner(m_sectionAppliquee);
+    majOK();
+}
+
+void FormOption::onUnload()
+{
+    m_programme.globals.SectionCapteur = m_sectionAppliquee;
+    m_c = {};
+}
+
+// Selects the choice that `section` names, none for any other value.
+void FormOption::selectionner(const QString& section)
+{
     if (section == QLatin1String("outdoor_temperature")) {
         m_c.Temp_OUT->setChecked(true);
         Temp_OUT_Click();
     } else if (section == QLatin1String("indoor_temperature")) {
         m_c.Temp_IN->setChecked(true);
         Temp_IN_Click();
+    } else {
+        for (QRadioButton* choix : {m_c.Temp_OUT, m_c.Temp_IN}) {
+            choix->setAutoExclusive(false);
+            choix->setChecked(false);
+            choix->setAutoExclusive(true);
+        }
     }
-    majOK();
 }
 
-void FormOption::onUnload()
+void FormOption::retablirCapteur()
 {
-    m_c = {};
+    if (!isLoaded())
+        return;
+    selectionner(m_sectionAppliquee);
+    m_programme.globals.SectionCapteur = m_sectionAppliquee;
+    majOK();
 }
 
 bool FormOption::capteurChoisi() const
@@ -359,6 +381,7 @@ void FormOption::CommandOK_Click()
     if (!I_Ofichier::EcritConfig(m_programme.globals, m_programme.configuration, &erreur))
         m_programme.messages.show(MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok,
                                   TitreMessages, erreur);
+    m_sectionAppliquee = m_programme.globals.SectionCapteur;
     m_programme.enregistreur().ini();
     unload();
 }

@@ -15,6 +15,11 @@ class QRadioButton;
 // sensor, and as long as neither a temperature nor the reset is chosen. Closing it from its
 // title bar acts as Annuler. The other sensors, interfaces and menu items are
 // shown but do nothing.
+//
+// A temperature choice takes effect at once but lasts only if OK applies it:
+// the dialog's unloading in any other way (Annuler, its close box, the end of
+// the program) gives SectionCapteur back the value it found when it loaded,
+// the one the main window's title names.
 class FormOption : public Form
 {
     Q_OBJECT
@@ -28,6 +33,11 @@ public:
     void CommandAnnuler_Click();
     void aide_Click();
     void menabout_Click();
+
+    // Gives up a temperature choice that OK has not applied: SectionCapteur
+    // and the selection go back to what the dialog found when it loaded. The
+    // recording calls it as it starts, since the choice can no longer be applied.
+    void retablirCapteur();
 
     // Controls; referring to one loads the window. Every control, the inert
     // ones included, carries its own name (Frame1, Temp_OUT...) as object name.
@@ -69,10 +79,13 @@ private:
     };
     Controles m_c;
     Controles& c();
+    // SectionCapteur as the dialog found it when it loaded, or as OK applied it.
+    QString m_sectionAppliquee;
 
     void menuBarre(QWidget* fenetre);
     // The help page, beside the program.
     QString cheminAide() const;
+    void selectionner(const QString& section);
     bool capteurChoisi() const;
     bool okPermis() const;
     void majOK();

@@ -73,9 +73,9 @@ void InitHeavyW::onCloseRequested()
 void InitHeavyW::demarrerAttente()
 {
     xBloc = 0;
-    // A number already there needs no wait: the main window comes at once. A
-    // file that Heavy Weather, just started, has not written yet is waited for.
-    if (!m_programme.LireCapteur().manquante && attenteFinie())
+    // A number Heavy Weather has already written needs no wait: the main window
+    // comes at once. One it has not written yet, or an older file, is waited for.
+    if (attenteFinie(m_programme.LireCapteur()))
         return;
     Timer1()->start();
     show();
@@ -86,13 +86,12 @@ void InitHeavyW::Timer1_Timer()
     Controles& k = c();
     k.Picture1.paintPicture(k.Picture2.image(), static_cast<double>(xBloc), 1);
     xBloc += 8;
-    m_programme.LireCapteur();
-    attenteFinie();
+    attenteFinie(m_programme.LireCapteur());
 }
 
-bool InitHeavyW::attenteFinie()
+bool InitHeavyW::attenteFinie(const Lecture& lecture)
 {
-    if (m_programme.globals.lectureEgale("--.-"))
+    if (lecture.manquante || !m_programme.ecritDepuisLancement(lecture.modification))
         return false;
     m_programme.fenetrePrincipale().show();
     unload();

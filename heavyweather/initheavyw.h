@@ -8,9 +8,12 @@
 
 class QLabel;
 class QTimer;
+struct Lecture;
 
 // The start-up wait: a growing row of blocks while Heavy Weather has no value
-// yet; shows the main window and closes itself once a value arrives. A number
+// yet; shows the main window and closes itself once a number arrives in a
+// recent file written since Heavy Weather was started ("--.-", a missing file
+// or key and an old file keep it waiting). A number
 // already there when the wait starts shows the main window at once, without
 // the wait.
 class InitHeavyW : public Form
@@ -39,8 +42,9 @@ protected:
     void onCloseRequested() override;
 
 private:
-    // When the value has come: shows the main window and closes the wait.
-    bool attenteFinie();
+    // When `lecture` is a number from a recent file written since Heavy
+    // Weather was started: shows the main window and closes the wait.
+    bool attenteFinie(const Lecture& lecture);
 
     struct Controles;
     std::unique_ptr<Controles> m_c;

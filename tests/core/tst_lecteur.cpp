@@ -1,7 +1,10 @@
 #include "app/lecteur.h"
 
+#include "platform/fake/fakeclock.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,6 +12,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -243,6 +247,86 @@ TEST_F(Lecteur, fichierRealisteEtChangementDeSection)
         EXPECT_EQ(lu.valeur, etape.valeur);
         EXPECT_EQ(lecture(), etape.lecture);
     }
+}
+
+// A file's age decides whether its reading is live: its modification time
+// against the clock, read through the reader itself. Times are in seconds
+// from the clock's time at the first reading; `puis` moves both clocks on
+// before a second reading of the same file.
+struct CasFraicheur
+{
+    const char* nom;
+    std::optional<qint64> modification; // none: no file
+    bool recente;
+    qint64 puis;
+    bool recenteEnsuite;
+};
+
+void PrintTo(const CasFraicheur& cas, std::ostream* os)
+{
+    *os << cas.nom;
+}
+
+class FraicheurDuFichier : public Lecteur, public ::testing::WithParamInterface<CasFraicheur>
+{
+};
+
+TEST_P(FraicheurDuFichier, unFichierTropAncienNEstPlusRecent)
+{
+    const CasFraicheur& cas = GetParam();
+    constexpr qint64 limite = Fraicheur::LimiteSecondes;
+    static_assert(limite == 300);
+    platform::FakeClock horloge;
+    Fraicheur fraicheur(horloge);
+    if (cas.modification) {
+        ecrisValeur("12.5");
+        QFile fichier(QDir(globals.CheminHeavyWeather).filePath(QStringLiteral("currdat.lst")));
+        ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(fichier.setFileTime(horloge.now().addSecs(*cas.modification),
+                                        QFileDevice::FileModificationTime));
+    }
+
+    const Lecture lu = LireCapteur(globals);
+    EXPECT_EQ(lu.modification.isValid(), cas.modification.has_value());
+    if (cas.modification) {
+        EXPECT_EQ(lu.modification, horloge.now().addSecs(*cas.modification));
+    }
+    EXPECT_EQ(fraicheur.recente(lu.modification), cas.recente);
+    horloge.advanceSecs(cas.puis);
+    EXPECT_EQ(fraicheur.recente(LireCapteur(globals).modification), cas.recenteEnsuite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ages, FraicheurDuFichier,
+    ::testing::Values(CasFraicheur{"ecritALInstant", 0, true, 0, true},
+                      CasFraicheur{"justeSousLaLimite", -299, true, 1, true},
+                      CasFraicheur{"justeAuDelaDeLaLimite", -299, true, 2, false},
+                      CasFraicheur{"ancien", -3600, false, 0, false},
+                      CasFraicheur{"enAvanceDansLaLimite", 300, true, 599, true},
+                      CasFraicheur{"enAvanceDansLaLimitePuisVieilli", 300, true, 601, false},
+                      CasFraicheur{"enAvanceAuDelaDeLaLimite", 301, true, 300, true},
+                      CasFraicheur{"enAvanceAuDelaDeLaLimitePuisVieilli", 301, true, 301, false},
+                      CasFraicheur{"enAvanceDUnJour", 86400, true, 300, true},
+                      CasFraicheur{"enAvanceDUnJourPuisVieilli", 86400, true, 301, false},
+                      CasFraicheur{"sansFichier", std::nullopt, false, 0, false}),
+    [](const ::testing::TestParamInfo<CasFraicheur>& info) { return std::string(info.param.nom); });
+
+// The clock set back by an hour after Heavy Weather stopped: its last file
+// time, an hour ahead, stops being recent after the limit all the same, while
+// a file written again is judged afresh.
+TEST_F(Lecteur, horlogeReculeeLeFichierVieillitQuandMeme)
+{
+    platform::FakeClock horloge;
+    Fraicheur fraicheur(horloge);
+    const QDateTime ecrit = horloge.now();
+    horloge.set(ecrit.addSecs(-3600));
+    EXPECT_TRUE(fraicheur.recente(ecrit));
+    horloge.advanceSecs(Fraicheur::LimiteSecondes);
+    EXPECT_TRUE(fraicheur.recente(ecrit));
+    horloge.advanceSecs(1);
+    EXPECT_FALSE(fraicheur.recente(ecrit));
+    EXPECT_TRUE(fraicheur.recente(horloge.now()));
+    EXPECT_TRUE(fraicheur.recente(ecrit.addSecs(1)));
 }
 
 } // namespace

@@ -14,6 +14,48 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+// The bench's clock, with a live Heavy Weather: every move of the clock
+// dates the station's currdat.lst, when there is one, at the new time, as a
+// Heavy Weather rewriting it would. A test of an old file sets
+// `stationEcrit` to false and dates the file itself.
+class HorlogeBanc : public platform::FakeClock
+{
+public:
+    explicit HorlogeBanc(QString fichier) : m_fichier(std::move(fichier)) {}
+
+    void set(const QDateTime& now)
+    {
+        FakeClock::set(now);
+        dater();
+    }
+    void advanceSecs(qint64 secs) { advanceMSecs(secs * 1000); }
+    void advanceMSecs(qint64 msecs)
+    {
+        FakeClock::advanceMSecs(msecs);
+        dater();
+    }
+
+    // Dates the data file at the clock's time, if it exists and the station writes.
+    void dater() const
+    {
+        if (stationEcrit && QFile::exists(m_fichier))
+            dater(m_fichier, now());
+    }
+    static bool dater(const QString& fichier, const QDateTime& quand)
+    {
+        // Windows sets a file's times only through a handle opened for writing.
+        QFile f(fichier);
+        return (f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ||
+                f.open(QIODevice::ReadOnly)) &&
+               f.setFileTime(quand, QFileDevice::FileModificationTime);
+    }
+
+    bool stationEcrit = true;
+
+private:
+    QString m_fichier;
+};
+
 // A program folder and a station folder of their own, the recording fakes of
 // the operating system, and one run of the program on them.
 struct Banc
@@ -21,7 +63,7 @@ struct Banc
     Banc()
         : station(QDir(racine.path()).filePath(QStringLiteral("station"))),
           dossierProgramme(QDir(racine.path()).filePath(QStringLiteral("programme"))),
-          systeme(dossierProgramme)
+          systeme(dossierProgramme), horloge(QDir(station).filePath(QStringLiteral("currdat.lst")))
     {
         QDir().mkpath(station);
         QDir().mkpath(dossierProgramme);
@@ -43,10 +85,12 @@ struct Banc
                valeur + "\"\r\ndeg_F=\"70.7\"\r\n";
     }
 
+    // Writes currdat.lst as Heavy Weather would, now on the bench's clock.
     void ecrireValeur(const QByteArray& valeur, const QByteArray& section = "outdoor_temperature")
     {
         ecrireFichier(QDir(station).filePath(QStringLiteral("currdat.lst")),
                       contenuValeur(valeur, section));
+        horloge.dater();
     }
 
     // As ecrireValeur, rewriting the file in place: much faster than emptying it
@@ -59,6 +103,8 @@ struct Banc
         const QByteArray contenu = contenuValeur(valeur, section);
         f.write(contenu);
         f.resize(contenu.size());
+        f.close();
+        horloge.dater();
     }
 
     void supprimerValeur() { QFile::remove(QDir(station).filePath(QStringLiteral("currdat.lst"))); }
@@ -98,7 +144,7 @@ struct Banc
     QString station;
     QString dossierProgramme;
     platform::FakePlatform systeme;
-    platform::FakeClock horloge;
+    HorlogeBanc horloge;
     platform::FakeMessageBoxes messages;
     std::unique_ptr<Programme> programme;
 };

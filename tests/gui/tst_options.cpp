@@ -81,8 +81,9 @@ private slots:
     void okEcritPuisApplique_data();
     void okEcritPuisApplique();
     void okEcritureImpossibleDitPourquoiEtApplique();
-    void choixPuisAnnulerNeRienEcrit_data();
-    void choixPuisAnnulerNeRienEcrit();
+    void seulOKChangeLeCapteur_data();
+    void seulOKChangeLeCapteur();
+    void lEnregistrementAbandonneUnChoixEnAttente();
     void annulerFinitLeProgrammeSiPrincipaleCachee_data();
     void annulerFinitLeProgrammeSiPrincipaleCachee();
     void reinitialisation_data();
@@ -448,39 +449,89 @@ void TestOptions::okEcritureImpossibleDitPourquoiEtApplique()
     QVERIFY(!options.isLoaded());
 }
 
-void TestOptions::choixPuisAnnulerNeRienEcrit_data()
+void TestOptions::seulOKChangeLeCapteur_data()
 {
-    QTest::addColumn<bool>("caseDeFermeture");
-    QTest::newRow("Annuler") << false;
-    QTest::newRow("close box") << true;
+    QTest::addColumn<QByteArray>("depart");
+    QTest::addColumn<QStringList>("choix");
+    QTest::addColumn<QString>("fin");
+    QTest::addColumn<QByteArray>("attendue");
+    const QStringList dedans{QStringLiteral("Temp.IN")};
+    const QStringList allerRetour{QStringLiteral("Temp.IN"), QStringLiteral("Temp.OUT")};
+    const QStringList deuxFois{QStringLiteral("Temp.IN"), QStringLiteral("Temp.OUT"),
+                               QStringLiteral("Temp.IN")};
+    QTest::newRow("Annuler, the other sensor") << Dehors << dedans << "Annuler" << Dehors;
+    QTest::newRow("Annuler, there and back") << Dehors << allerRetour << "Annuler" << Dehors;
+    QTest::newRow("Annuler, switched twice") << Dehors << deuxFois << "Annuler" << Dehors;
+    QTest::newRow("Annuler, from indoor")
+        << Dedans << QStringList{QStringLiteral("Temp.OUT")} << "Annuler" << Dedans;
+    QTest::newRow("close box, the other sensor") << Dehors << dedans << "close box" << Dehors;
+    QTest::newRow("close box, switched twice") << Dehors << deuxFois << "close box" << Dehors;
+    QTest::newRow("OK, the other sensor") << Dehors << dedans << "OK" << Dedans;
+    QTest::newRow("OK, there and back") << Dehors << allerRetour << "OK" << Dehors;
+    QTest::newRow("OK, switched twice") << Dehors << deuxFois << "OK" << Dedans;
 }
 
-void TestOptions::choixPuisAnnulerNeRienEcrit()
+// The sensor recorded is the one the title names: a choice counts only once
+// OK has written and applied it.
+void TestOptions::seulOKChangeLeCapteur()
 {
-    QFETCH(bool, caseDeFermeture);
+    QFETCH(QByteArray, depart);
+    QFETCH(QStringList, choix);
+    QFETCH(QString, fin);
+    QFETCH(QByteArray, attendue);
+    const auto libelle = [](const QByteArray& section) {
+        return section == Dehors ? QStringLiteral("OUT T°C   ") : QStringLiteral("IN T°C   ");
+    };
     Banc banc;
-    Enregistreur& fenetre = banc.pret("12.5");
+    Enregistreur& fenetre = banc.pret("12.5", depart);
     const QByteArray config = lire(cheminConfig(banc));
-    QSignalSpy fin(banc.programme.get(), &Programme::termine);
+    QSignalSpy fin_(banc.programme.get(), &Programme::termine);
     fenetre.BoutonOption_Click();
     FormOption& options = banc.programme->formOption();
 
-    options.Temp_IN()->click();
-    if (caseDeFermeture)
+    for (const QString& c : std::as_const(choix))
+        (c == QLatin1String("Temp.OUT") ? options.Temp_OUT() : options.Temp_IN())->click();
+    if (fin == QLatin1String("close box"))
         options.window()->close();
-    else
+    else if (fin == QLatin1String("Annuler"))
         options.CommandAnnuler()->click();
+    else
+        options.CommandOK()->click();
 
     QVERIFY(!options.isLoaded());
-    QCOMPARE(banc.programme->globals.SectionCapteur, QString::fromLatin1(Dedans));
-    QCOMPARE(lire(cheminConfig(banc)), config);
-    QCOMPARE(fenetre.libelleCapteur(), QStringLiteral("OUT T°C   "));
-    QVERIFY(fenetre.isVisible());
-    QCOMPARE(banc.systeme.launches.size(), 1);
-    QCOMPARE(fin.count(), 0);
+    QCOMPARE(banc.programme->globals.SectionCapteur, QString::fromLatin1(attendue));
+    QCOMPARE(fenetre.libelleCapteur(), libelle(attendue));
+    const bool ok = fin == QLatin1String("OK");
+    QCOMPARE(lire(cheminConfig(banc)), ok ? configAttendue(banc, attendue) : config);
+    QCOMPARE(banc.systeme.launches.size(), ok ? 2 : 1);
+    QVERIFY(fenetre.isVisible() || ok);
+    QCOMPARE(fin_.count(), 0);
 
     fenetre.BoutonOption_Click();
-    QVERIFY(options.Temp_IN()->isChecked());
+    QCOMPARE(options.Temp_OUT()->isChecked(), attendue == Dehors);
+    QCOMPARE(options.Temp_IN()->isChecked(), attendue == Dedans);
+}
+
+// A choice still pending in the dialog when the recording starts is given up:
+// the recording follows the sensor the title names.
+void TestOptions::lEnregistrementAbandonneUnChoixEnAttente()
+{
+    Banc banc;
+    Enregistreur& fenetre = banc.pret("12.5");
+    fenetre.BoutonOption_Click();
+    FormOption& options = banc.programme->formOption();
+    options.Temp_IN()->click();
+    QCOMPARE(banc.programme->globals.SectionCapteur, QString::fromLatin1(Dedans));
+
+    fenetre.On_Off_Click();
+    QCOMPARE(banc.programme->globals.SectionCapteur, QString::fromLatin1(Dehors));
+    QVERIFY(options.Temp_OUT()->isChecked());
+    QVERIFY(!options.Temp_IN()->isChecked());
+    QVERIFY(!options.CommandOK()->isEnabled());
+    banc.horloge.advanceSecs(10);
+    fenetre.timerMesure_Timer();
+    QVERIFY(!fenetre.lectureManquante());
+    QCOMPARE(fenetre.TReel()->text(), QStringLiteral("12,5"));
 }
 
 void TestOptions::annulerFinitLeProgrammeSiPrincipaleCachee_data()

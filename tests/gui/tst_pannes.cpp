@@ -1,5 +1,6 @@
 // Faults of the station's data file during a recording: each leaves a gap, never a made-up
-// point, and the recording goes on once the file is whole again.
+// point, and the recording goes on once the file is whole again. A file that
+// Heavy Weather no longer rewrites is one of them: its last value is not live.
 #include "banc.h"
 
 #include "app/controles.h"
@@ -20,6 +21,7 @@ enum class Panne {
     CoupeApresGuillemet,
     CoupeAvantLaCle,
     SectionSansCle,
+    Perimee,
 };
 
 QString fichierValeur(const Banc& banc)
@@ -68,6 +70,11 @@ void provoquer(Banc& banc, Panne panne)
         QVERIFY(f.resize(0));
         f.write(debut + "deg_F=\"70.7\"\r\n");
         break;
+    case Panne::Perimee:
+        // Heavy Weather stops: its last value stays, and is past the limit at the next sample.
+        banc.horloge.stationEcrit = false;
+        QVERIFY(HorlogeBanc::dater(chemin, banc.horloge.now().addSecs(-Fraicheur::LimiteSecondes)));
+        break;
     }
 }
 
@@ -78,6 +85,7 @@ void reparer(Banc& banc, Panne panne, const QByteArray& valeur)
         QVERIFY(QDir(chemin).removeRecursively());
     if (panne == Panne::Illisible)
         QVERIFY(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    banc.horloge.stationEcrit = true;
     banc.ecrireValeur(valeur);
 }
 
@@ -107,6 +115,7 @@ void TestPannes::pannePendantLEnregistrement_data()
     QTest::newRow("half written: value line cut after the quote") << Panne::CoupeApresGuillemet;
     QTest::newRow("half written: key cut") << Panne::CoupeAvantLaCle;
     QTest::newRow("half written: section without the key") << Panne::SectionSansCle;
+    QTest::newRow("not rewritten for longer than the limit") << Panne::Perimee;
 }
 
 // Three good samples (columns 1-3), two during the fault (4-5), two once repaired (6-7).
