@@ -109,7 +109,8 @@ Form& Programme::fenetrePrincipale()
 
 Lecture Programme::LireCapteur()
 {
-    const Lecture lecture = ::LireCapteur(globals, platform);
+    const Lecture lecture = m_lectureRejouee ? *std::exchange(m_lectureRejouee, std::nullopt)
+                                             : ::LireCapteur(globals, platform);
     m_enregistreur->setValeurCapteur(lecture.valeur, lecture.manquante);
     return lecture;
 }

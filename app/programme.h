@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 class Platform;
@@ -45,6 +46,11 @@ public:
 
     // Reads the followed temperature into LectureCapteur and the main window's ValeurCapteur.
     Lecture LireCapteur();
+    // The next LireCapteur() gives `lecture` to the main window instead of
+    // reading currdat.lst (a recording brought back replays its readings).
+    void rejouerLecture(const Lecture& lecture) { m_lectureRejouee = lecture; }
+    bool lectureRejoueeEnAttente() const { return m_lectureRejouee.has_value(); }
+    void oublierLectureRejouee() { m_lectureRejouee.reset(); }
 
     Globals globals;
     platform::Platform& platform;
@@ -99,4 +105,5 @@ private:
     bool m_enFin = false;
     bool m_noticeFaite = false;
     bool m_termine = false;
+    std::optional<Lecture> m_lectureRejouee;
 };
