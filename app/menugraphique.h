@@ -33,13 +33,12 @@ public:
     MenuGraphique(Enregistreur& enregistreur, Programme& programme);
     ~MenuGraphique() override;
 
+    // The recordings; not owned, to outlive the menu or be replaced by nullptr
+    // first. The files are offered in the user's documents folder.
     void setSource(SourceEnregistrements* source) { m_source = source; }
     SourceEnregistrements* source() const { return m_source; }
     // Replaces the system's save dialog.
     void setDemandeFichier(DemandeFichier demande) { m_demandeFichier = std::move(demande); }
-    // Where the files are offered: the user's documents folder by default.
-    void setDossierDocuments(const QString& dossier) { m_dossierDocuments = dossier; }
-    QString dossierDocuments() const;
 
     // Gives a newly built main window its menu: `zones` (and their children)
     // open it by a right click, the keys anywhere in `fenetre`, which then
@@ -74,7 +73,6 @@ private:
     Programme& m_programme;
     SourceEnregistrements* m_source = nullptr;
     DemandeFichier m_demandeFichier;
-    QString m_dossierDocuments;
     QPointer<QWidget> m_fenetre;
     QPointer<QWidget> m_ancre;
     QPointer<QMenu> m_menu;
