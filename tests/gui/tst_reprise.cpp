@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -80,6 +81,21 @@ struct Poste
     int ticks = 0;
 };
 
+// Moves the main window to the screen at `ratio`; false if there is none.
+bool placerSurEcran(Enregistreur& f, int ratio)
+{
+    const QList<QScreen*> ecrans = QGuiApplication::screens();
+    for (QScreen* ecran : ecrans) {
+        if (ecran->devicePixelRatio() != ratio)
+            continue;
+        QWidget* fenetre = f.window();
+        fenetre->setScreen(ecran);
+        fenetre->move(ecran->geometry().topLeft() + QPoint(20, 20));
+        return QTest::qWaitFor([&] { return f.Ecran1().devicePixelRatio() == ratio; });
+    }
+    return false;
+}
+
 QImage sansDensite(QImage image)
 {
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -135,25 +151,30 @@ void TestReprise::commeSiLeProgrammeAvaitTourne_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("echantillons");
+    QTest::addColumn<int>("ratio");
 
     // Short: the chart not full, only the start's label. Long: the chart full
     // and scrolling, its history compacted, the strip scrolled with labels.
     for (int mode : {0, 1, 2}) {
         const QByteArray nom = QByteArray::number(Tick[mode]) + " s ticks";
-        QTest::newRow(nom + ", short") << mode << 50;
-        QTest::newRow(nom + ", long") << mode << 430;
+        QTest::newRow(nom + ", short") << mode << 50 << 1;
+        QTest::newRow(nom + ", long") << mode << 430 << 1;
     }
+    // On a screen at 200 %.
+    QTest::newRow("10 s ticks, long, ratio 2") << 0 << 430 << 2;
 }
 
 void TestReprise::commeSiLeProgrammeAvaitTourne()
 {
     QFETCH(int, mode);
     QFETCH(int, echantillons);
+    QFETCH(int, ratio);
 
     // The recording, as it ran.
     Poste a(QDateTime(QDate(2026, 12, 13), QTime(10, 26, 52)));
     Enregistreur& f = a.banc.pret(lecture(0));
     a.fenetre = &f;
+    QVERIFY(placerSurEcran(f, ratio));
     for (int i = 0; i < mode; ++i)
         f.boutonTemps_Click();
     RepriseEnregistrement reprise;
@@ -168,8 +189,10 @@ void TestReprise::commeSiLeProgrammeAvaitTourne()
     Poste b(a.banc.horloge.now().addSecs(Retard));
     Enregistreur& g = b.banc.pret(lecture(0));
     b.fenetre = &g;
+    QVERIFY(placerSurEcran(g, ratio));
     QVERIFY(g.reprendre(reprise));
     QVERIFY(!g.enReprise());
+    QCOMPARE(g.Ecran1().image().devicePixelRatio(), qreal(ratio));
     QCOMPARE(g.timerMesure()->interval(), (Tick[mode] - Retard) * 1000);
     QCOMPARE(g.VScroll1()->value(), f.VScroll1()->value());
     comparer(f, g);
