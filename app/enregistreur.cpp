@@ -4,6 +4,7 @@
 #include "app/controles.h"
 #include "app/dialogarret.h"
 #include "app/enregistreurcontroles.h"
+#include "app/menugraphique.h"
 #include "app/programme.h"
 #include "app/twips.h"
 #include "chart/surfacewidget.h"
@@ -44,7 +45,11 @@ QGroupBox* cadre(const QString& titre, QWidget* parent, const QRect& geometrie)
 
 } // namespace
 
-Enregistreur::Enregistreur(Programme& programme) : Form(programme), m_graphique(programme.clock) {}
+Enregistreur::Enregistreur(Programme& programme)
+    : Form(programme), m_horloge(programme.clock), m_graphique(m_horloge),
+      m_menu(std::make_unique<MenuGraphique>(*this, programme))
+{
+}
 
 Enregistreur::~Enregistreur()
 {
@@ -142,6 +147,7 @@ QWidget* Enregistreur::createControls()
     k.EcranTempsWidget = new SurfaceWidget(&k.surfaces.ecranTemps, w);
     k.EcranTempsWidget->addSurfaceWidget(&k.surfaces.bande);
     m_graphique.attacher(k.surfaces);
+    m_menu->attacher(w, {k.Ecran1Widget, k.EcranTempsWidget}, k.Ecran1Widget);
 
     k.timerMesure = new QTimer(w);
     k.timerMesure->setInterval(1);

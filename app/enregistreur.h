@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/form.h"
+#include "app/horlogereprise.h"
 #include "chart/graphique.h"
 #include "chart/picturesurface.h"
 
 #include <QDate>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -19,6 +21,8 @@ class QRadioButton;
 class QScrollBar;
 class QTimer;
 class ImageElementWidget;
+class MenuGraphique;
+struct RepriseEnregistrement;
 
 // The main window: start-up, the recording chart and its controls, shutdown.
 class Enregistreur : public Form
@@ -101,6 +105,27 @@ public:
     std::int16_t premiereMesure() const { return m_premiereMesure; }
     const QString& libelleCapteur() const { return m_libelleCapteur; }
 
+    // The chart's context menu, for the whole run.
+    MenuGraphique& menuGraphique() { return *m_menu; }
+    // The chart with its grid and the time strip, as shown, at the screen's
+    // device pixel ratio.
+    QImage imageGraphique();
+
+    // A recording can be brought back: the window is loaded and stopped, and
+    // the program is not ending.
+    bool peutReprendre();
+    // Brings `reprise` back as if the program had kept recording since
+    // reprise.debut: its time scale, the On/Off click at its start and one
+    // acquisition tick per sample at the sample's own instant (the readings
+    // and the time strip's labels come from the samples), then recording goes
+    // on, the next tick one period after the last sample. The chart is
+    // centred on the current reading, as a start centres it. False, with
+    // nothing changed, when peutReprendre() is false or the mode is not 0, 1 or 2.
+    bool reprendre(const RepriseEnregistrement& reprise);
+    // True while reprendre() replays: the start and the acquisitions it runs
+    // are not new ones.
+    bool enReprise() const { return m_enReprise; }
+
     static const QString TitreInitial;
 
 protected:
@@ -121,6 +146,7 @@ private:
 
     double m_valeurCapteur = 0;
     bool m_lectureManquante = true;
+    HorlogeReprise m_horloge;
     Graphique m_graphique;
     std::uint8_t m_decompteMesure = 0;
     std::uint8_t m_modeTemps = 0;
@@ -132,4 +158,6 @@ private:
     QString m_formatTitre;
     QString m_dateTitre;
     bool m_keyPreview = false;
+    std::unique_ptr<MenuGraphique> m_menu;
+    bool m_enReprise = false;
 };

@@ -110,6 +110,11 @@ Form& Programme::fenetrePrincipale()
 
 Lecture Programme::LireCapteur()
 {
+    if (m_lectureRejouee) {
+        const Lecture lecture = *std::exchange(m_lectureRejouee, std::nullopt);
+        m_enregistreur->setValeurCapteur(lecture.valeur, lecture.manquante);
+        return lecture;
+    }
     Lecture lecture = ::LireCapteur(globals, platform);
     if (!m_fraicheur.recente(lecture.modification)) {
         lecture.valeur = 0;

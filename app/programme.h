@@ -48,6 +48,11 @@ public:
     // ValeurCapteur. A file that Heavy Weather has not rewritten for longer than
     // Fraicheur::LimiteSecondes gives a missing reading.
     Lecture LireCapteur();
+    // The next LireCapteur() gives `lecture` to the main window instead of
+    // reading currdat.lst (a recording brought back replays its readings).
+    void rejouerLecture(const Lecture& lecture) { m_lectureRejouee = lecture; }
+    bool lectureRejoueeEnAttente() const { return m_lectureRejouee.has_value(); }
+    void oublierLectureRejouee() { m_lectureRejouee.reset(); }
 
     // Heavy Weather is being started now (LoadHeavyWeather).
     void noterLancementHeavyWeather();
@@ -113,4 +118,5 @@ private:
     bool m_enFin = false;
     bool m_noticeFaite = false;
     bool m_termine = false;
+    std::optional<Lecture> m_lectureRejouee;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots of the docs from the running program under Xvfb: every
 # window along a first start (docs/fenetres/), and the main window after it has
-# recorded from the demo station for SECONDS (default 600) (docs/calorvue.png).
+# recorded from the demo station for SECONDS (default 600) (docs/calorvue.png),
+# then with the chart's menu open (docs/menu-graphique.png).
 # Usage: scripts/screenshots.sh [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,8 +21,9 @@ CALORVUE_SCREENSHOT_SECONDS="${1:-600}" \
     demarrageAttenteFermeture:"closes at once"
 mkdir -p "$root/docs/fenetres"
 cp "$out/enregistrement.png" "$root/docs/calorvue.png"
+cp "$out/menu-graphique.png" "$root/docs/menu-graphique.png"
 for f in installation fichier-absent installation-choisie options attente principale \
     a-propos arret fermeture; do
     cp "$out/$f.png" "$root/docs/fenetres/$f.png"
 done
-echo "docs/calorvue.png docs/fenetres/"
+echo "docs/calorvue.png docs/menu-graphique.png docs/fenetres/"

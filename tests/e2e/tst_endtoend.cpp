@@ -12,6 +12,72 @@
 
 #include <cmath>
 
+namespace {
+
+// Where a window lies on the screen, its frame left out.
+QRect geometrie(const QString& fenetre)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), fenetre});
+    xwininfo.waitForFinished(5000);
+    QRect r;
+    for (QString ligne : QString::fromUtf8(xwininfo.readAllStandardOutput()).split('\n')) {
+        ligne = ligne.trimmed();
+        const int v = ligne.section(QLatin1Char(':'), 1).trimmed().toInt();
+        if (ligne.startsWith(QLatin1String("Absolute upper-left X:")))
+            r.moveLeft(v);
+        else if (ligne.startsWith(QLatin1String("Absolute upper-left Y:")))
+            r.moveTop(v);
+        else if (ligne.startsWith(QLatin1String("Width:")))
+            r.setWidth(v);
+        else if (ligne.startsWith(QLatin1String("Height:")))
+            r.setHeight(v);
+    }
+    return r;
+}
+
+QStringList fenetresDu(qint64 pid)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                   QStringLiteral("--pid"), QString::number(pid)});
+    xdotool.waitForFinished(5000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The main window with the chart's menu open over it, opened by a right click
+// on the chart, as the screen shows them.
+void capturerMenu(const QString& principale, qint64 pid, const QString& fichier)
+{
+    const QStringList avant = fenetresDu(pid);
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), principale,
+                       QStringLiteral("150"), QStringLiteral("50"), QStringLiteral("click"),
+                       QStringLiteral("3")});
+    QString menu;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QString& f : fenetresDu(pid))
+                if (!avant.contains(f))
+                    menu = f;
+            return !menu.isEmpty();
+        }(),
+        5000);
+    // Drawn once it is mapped.
+    QTest::qWait(500);
+    const QRect zone = (geometrie(principale) | geometrie(menu)).adjusted(-1, -1, 1, 1);
+    QProcess import;
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    import.waitForFinished(10000);
+    const QImage ecran = QImage::fromData(import.readAllStandardOutput(), "PNG");
+    QVERIFY(ecran.copy(zone).save(fichier));
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+}
+
+} // namespace
+
 class TestBoutEnBout : public QObject
 {
     Q_OBJECT
@@ -128,6 +194,8 @@ void TestBoutEnBout::demarrageAttenteFermeture()
                 QStringLiteral("import"),
                 {QStringLiteral("-window"), principale.first(),
                  QDir(dossierCaptures).filePath(QStringLiteral("enregistrement.png"))});
+            capturerMenu(principale.first(), calorvue.processId(),
+                         QDir(dossierCaptures).filePath(QStringLiteral("menu-graphique.png")));
         }
     }
 
