@@ -35,7 +35,7 @@ bool Enregistreur::reprendre(const RepriseEnregistrement& reprise)
     for (const EchantillonRepris& echantillon : reprise.echantillons) {
         m_horloge.fixer(echantillon.instant);
         const bool lue = echantillon.valeur && std::isfinite(*echantillon.valeur);
-        m_programme.rejouerLecture({lue ? *echantillon.valeur : 0.0, !lue});
+        m_programme.rejouerLecture({lue ? *echantillon.valeur : 0.0, !lue, echantillon.instant});
         // In the 2-minute mode, the tick between two samples takes none.
         for (int tick = 0; tick < 2 && m_programme.lectureRejoueeEnAttente(); ++tick)
             timerMesure_Timer();
