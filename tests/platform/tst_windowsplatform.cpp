@@ -243,7 +243,8 @@ void TestWindowsPlatform::minimisesAWindowThatShowsItself()
     const platform::LaunchResult result =
         systeme.launchFromFolder(folder.path(), QStringLiteral("heavy weather.exe"));
     QVERIFY2(result.ok, qPrintable(result.message));
-    systeme.minimiseStartedProgram(QStringLiteral("heavy weather"));
+    systeme.minimiseStartedProgram(QStringLiteral("heavy weather"),
+                                   QStringLiteral("heavy weather.exe"));
 
     // It shows itself normally, is minimised, shows itself again, and is
     // minimised again.
