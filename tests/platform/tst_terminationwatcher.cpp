@@ -1,4 +1,5 @@
-// The system's requests to end the program, as signals sent to this process.
+// The system's requests to end the program: signals sent to this process on
+// Linux, the end of the session on Windows.
 #include "platform/terminationwatcher.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,18 @@
 #include <algorithm>
 #include <csignal>
 
+#ifdef Q_OS_WIN
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <windows.h>
+#endif
+
 namespace {
 
-volatile std::sig_atomic_t previousHandlerCalls = 0;
+[[maybe_unused]] volatile std::sig_atomic_t previousHandlerCalls = 0;
 
-void previousHandler(int)
+[[maybe_unused]] void previousHandler(int)
 {
     previousHandlerCalls = previousHandlerCalls + 1;
 }
@@ -26,12 +34,37 @@ class TestTerminationWatcher : public QObject
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_WIN
+    void theEndOfTheSessionReachesTheHandler();
+#else
     void eachSignalReachesTheHandlerFromTheEventLoop_data();
     void eachSignalReachesTheHandlerFromTheEventLoop();
     void aSignalDuringTheHandlerIsHandedOverAfterwards();
     void oneWatcherAtATime();
     void theFormerHandlingComesBack();
+#endif
 };
+
+#ifdef Q_OS_WIN
+// Windows asks each top-level window whether the session may end, then says
+// that it ends: only the latter ends the program, before its answer.
+void TestTerminationWatcher::theEndOfTheSessionReachesTheHandler()
+{
+    int calls = 0;
+    platform::TerminationWatcher watcher([&] { ++calls; });
+    QVERIFY(watcher.isWatching());
+    QWindow window;
+    window.create();
+    const HWND hwnd = reinterpret_cast<HWND>(window.winId());
+
+    QVERIFY(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != 0);
+    QCOMPARE(calls, 0);
+    SendMessageW(hwnd, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    QCOMPARE(calls, 0);
+    SendMessageW(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    QCOMPARE(calls, 1);
+}
+#else
 
 void TestTerminationWatcher::eachSignalReachesTheHandlerFromTheEventLoop_data()
 {
@@ -129,5 +162,11 @@ void TestTerminationWatcher::theFormerHandlingComesBack()
     QTRY_COMPARE(calls, 2);
 }
 
+#endif
+
+#ifdef Q_OS_WIN
+QTEST_MAIN(TestTerminationWatcher)
+#else
 QTEST_GUILESS_MAIN(TestTerminationWatcher)
+#endif
 #include "tst_terminationwatcher.moc"
