@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QTimer>
 
 const QString FormFermerExe::TexteResteOuvert =
@@ -101,6 +102,11 @@ void FormFermerExe::direResteOuvert()
     m_resteOuvert = true;
     ProgressBarr()->stop();
     QLabel* label = Label1();
+    // The notice takes no input, but its words must read as plainly as if it did.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     palette.color(QPalette::Active, QPalette::WindowText));
+    label->setPalette(palette);
     label->setWordWrap(true);
     label->setGeometry(twips::rect(120, 90, 3255, 675));
     label->setText(TexteResteOuvert);
