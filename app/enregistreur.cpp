@@ -12,6 +12,7 @@
 #include "config/formoption.h"
 #include "heavyweather/dialogweb.h"
 #include "heavyweather/formfermerexe.h"
+#include "heavyweather/heavyweather.h"
 #include "heavyweather/initheavyw.h"
 #include "heavyweather/selectdir.h"
 #include "platform/clock.h"
@@ -235,7 +236,13 @@ void Enregistreur::ini()
 
 void Enregistreur::LoadHeavyWeather()
 {
-    m_programme.platform.setLaunchFailureHandler(
+    // A Heavy Weather already running is the one read: a second copy would
+    // rewrite the same file and fight the first for the station's port.
+    platform::Platform& systeme = m_programme.platform;
+    if (!systeme.findProgramWindows(heavyweather::TitreFenetre, heavyweather::FichierProgramme)
+             .isEmpty())
+        return;
+    systeme.setLaunchFailureHandler(
         [fenetre = QPointer<Enregistreur>(this)](const QString& message) {
             if (fenetre)
                 fenetre->m_programme.messages.show(platform::MessageBoxes::Icon::Warning,
@@ -243,15 +250,15 @@ void Enregistreur::LoadHeavyWeather()
                                                    QStringLiteral("Calorvue"), message);
         });
     m_programme.noterLancementHeavyWeather();
-    const platform::LaunchResult resultat = m_programme.platform.launchFromFolder(
-        m_programme.globals.CheminHeavyWeather, QStringLiteral("heavy weather.exe"));
+    const platform::LaunchResult resultat = systeme.launchFromFolder(
+        m_programme.globals.CheminHeavyWeather, heavyweather::FichierProgramme);
     if (!resultat.ok) {
         m_programme.messages.show(platform::MessageBoxes::Icon::Warning,
                                   platform::MessageBoxes::Buttons::Ok, QStringLiteral("Calorvue"),
                                   resultat.message);
         return;
     }
-    m_programme.platform.minimiseStartedProgram(QStringLiteral("heavy weather"));
+    systeme.minimiseStartedProgram(heavyweather::TitreFenetre, heavyweather::FichierProgramme);
 }
 
 void Enregistreur::setValeurCapteur(double valeur, bool manquante)

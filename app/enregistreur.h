@@ -37,6 +37,8 @@ public:
     bool lectureManquante() const { return m_lectureManquante; }
 
     void ini();
+    // Starts Heavy Weather from its folder and pushes it to the background,
+    // unless a Heavy Weather already runs.
     void LoadHeavyWeather();
     void start();
     void capture();

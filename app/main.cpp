@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/platform.h"
+#include "platform/terminationwatcher.h"
 #include "resources/icones.h"
 
 #include <QApplication>
@@ -108,6 +109,7 @@ int main(int argc, char* argv[])
     Programme programme(*systeme, horloge, messages, configuration);
     QObject::connect(&programme, &Programme::termine, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    const platform::TerminationWatcher finDemandee([&programme] { programme.terminer(); });
     programme.demarrer();
     if (programme.aucuneFenetreChargee())
         return 0;

@@ -90,6 +90,17 @@ void Programme::commencerFin(Form* epargnee)
     m_enFin = true;
 }
 
+void Programme::terminer()
+{
+    if (!m_enFin) {
+        m_enregistreur->fermer();
+        return;
+    }
+    for (Form* f : std::as_const(m_fenetres))
+        if (f != m_enregistreur.get() && f != m_formFermerExe.get())
+            f->unload();
+}
+
 bool Programme::fenetrePermise(const Form& form) const
 {
     return !m_enFin || (&form == m_formFermerExe.get() && !m_noticeFaite);

@@ -93,6 +93,11 @@ public:
     // the end has already begun.
     void commencerFin(Form* epargnee = nullptr);
     bool enFin() const { return m_enFin; }
+    // Ends the run at the system's request (a termination signal, the end of
+    // the session) as closing the main window does, Heavy Weather included,
+    // whatever window is open. Asked again while the run ends, it only
+    // unloads the windows allowed to outlive the main window.
+    void terminer();
     // Whether `form` may be loaded, or shown, now.
     bool fenetrePermise(const Form& form) const;
 

@@ -3,12 +3,17 @@
 #include "app/controles.h"
 #include "app/programme.h"
 #include "app/twips.h"
+#include "heavyweather/heavyweather.h"
 #include "platform/clock.h"
 #include "resources/icones.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QTimer>
+
+const QString FormFermerExe::TexteResteOuvert =
+    QStringLiteral("Heavy Weather ne s'est pas fermé : il reste ouvert.");
 
 FormFermerExe::FormFermerExe(Programme& programme) : Form(programme) {}
 
@@ -40,7 +45,8 @@ void FormFermerExe::onUnload()
 
 void FormFermerExe::FermeApplication(const QString& stApplication)
 {
-    const QList<platform::WindowHandle> fenetres = m_programme.platform.findWindows(stApplication);
+    const QList<platform::WindowHandle> fenetres =
+        m_programme.platform.findProgramWindows(stApplication, heavyweather::FichierProgramme);
     const qint64 maintenant = m_programme.clock.steadyMSecs();
     for (platform::WindowHandle f : fenetres) {
         auto derniere = m_derniereDemande.constFind(f);
@@ -61,6 +67,8 @@ void FormFermerExe::fermeture()
     bool chercher = true;
     connect(&reveil, &QTimer::timeout, this, [&chercher] { chercher = true; });
     m_derniereDemande.clear();
+    m_resteOuvert = false;
+    const qint64 debut = m_programme.clock.steadyMSecs();
     bool premiere = true;
     do {
         QEventLoop::ProcessEventsFlags drapeaux = QEventLoop::AllEvents;
@@ -68,15 +76,40 @@ void FormFermerExe::fermeture()
             drapeaux |= QEventLoop::WaitForMoreEvents;
         QCoreApplication::processEvents(drapeaux);
         premiere = false;
+        const qint64 ecoule = m_programme.clock.steadyMSecs() - debut;
+        if (m_resteOuvert) {
+            if (ecoule >= LimiteMs + DureeAvisMs)
+                return;
+            continue;
+        }
         if (!ProgressBarr()->isActive()) {
             ProgressBarr()->start();
             reveil.start(ProgressBarr()->interval());
         }
-        if (chercher) {
+        // At the limit, a last search tells whether Heavy Weather is really still there.
+        const bool limiteAtteinte = ecoule >= LimiteMs;
+        if (chercher || limiteAtteinte) {
             chercher = false;
-            FermeApplication(QStringLiteral("heavy weather"));
+            FermeApplication(heavyweather::TitreFenetre);
         }
+        if (lg != 0 && limiteAtteinte)
+            direResteOuvert();
     } while (lg != 0);
+}
+
+void FormFermerExe::direResteOuvert()
+{
+    m_resteOuvert = true;
+    ProgressBarr()->stop();
+    QLabel* label = Label1();
+    // The notice takes no input, but its words must read as plainly as if it did.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     palette.color(QPalette::Active, QPalette::WindowText));
+    label->setPalette(palette);
+    label->setWordWrap(true);
+    label->setGeometry(twips::rect(120, 90, 3255, 675));
+    label->setText(TexteResteOuvert);
 }
 
 void FormFermerExe::ProgressBarr_Timer()

@@ -2,12 +2,29 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace platform {
 
 WindowHandle Platform::findWindow(const QString& title)
 {
     const QList<WindowHandle> found = findWindows(title);
     return found.isEmpty() ? 0 : found.first();
+}
+
+QString Platform::windowProgram(WindowHandle)
+{
+    return {};
+}
+
+QList<WindowHandle> Platform::findProgramWindows(const QString& title, const QString& programFile)
+{
+    QList<WindowHandle> found = findWindows(title);
+    found.removeIf([&](WindowHandle window) {
+        const QString program = windowProgram(window);
+        return !program.isEmpty() && !hasFileName(program, programFile);
+    });
+    return found;
 }
 
 void Platform::setLaunchFailureHandler(LaunchFailureHandler handler)
@@ -19,6 +36,12 @@ void Platform::reportLaunchFailure(const QString& message) const
 {
     if (m_launchFailure)
         m_launchFailure(message);
+}
+
+bool hasFileName(const QString& path, const QString& fileName)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return QStringView(path).mid(cut + 1).compare(fileName, Qt::CaseInsensitive) == 0;
 }
 
 QString joinPath(const QString& folder, const QString& name)

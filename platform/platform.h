@@ -71,9 +71,10 @@ public:
     // (a launcher that gives up once started). The last handler set counts.
     using LaunchFailureHandler = std::function<void(const QString& message)>;
     void setLaunchFailureHandler(LaunchFailureHandler handler);
-    // Pushes the windows titled `windowTitle` of a program just started to the
-    // background, without blocking.
-    virtual void minimiseStartedProgram(const QString& windowTitle) = 0;
+    // Pushes the windows titled `windowTitle` of a program just started, those
+    // of findProgramWindows(windowTitle, programFile), to the background,
+    // without blocking.
+    virtual void minimiseStartedProgram(const QString& windowTitle, const QString& programFile) = 0;
     // Queues a key sequence to the active window ("%{ }" is Alt+Space).
     virtual void sendKeys(const QString& keys) = 0;
 
@@ -81,6 +82,16 @@ public:
     // case ignored.
     virtual QList<WindowHandle> findWindows(const QString& title) = 0;
     WindowHandle findWindow(const QString& title);
+    // The program file run by the process that owns `window`, as the system
+    // names it (a path, under Wine the program's Windows path); empty when it
+    // cannot be known: no process recorded for the window, the process gone,
+    // no right to look.
+    virtual QString windowProgram(WindowHandle window);
+    // The windows of findWindows(title) that belong to a process running a
+    // program file named `programFile` (letter case ignored, in any folder),
+    // and those whose process cannot be known: another program's window with
+    // the same title is left out.
+    QList<WindowHandle> findProgramWindows(const QString& title, const QString& programFile);
     // Asks a window to close as its close button would; does not wait.
     virtual void requestClose(WindowHandle window) = 0;
     virtual void requestIconify(WindowHandle window) = 0;
@@ -102,6 +113,10 @@ private:
 
 // The backend of the system this program was built for.
 std::unique_ptr<Platform> createPlatform();
+
+// True when the last part of `path`, after its last "/" or "\\", is
+// `fileName`, letter case ignored.
+bool hasFileName(const QString& path, const QString& fileName);
 
 // Folder and file name joined with this system's separator (plain concatenation).
 QString joinPath(const QString& folder, const QString& name);

@@ -10,6 +10,9 @@ class WindowSystem
 public:
     virtual ~WindowSystem() = default;
     virtual QList<WindowHandle> findWindows(const QString& title) = 0;
+    // The process that owns the window, as the window says; 0 when it does
+    // not say, or runs on another machine.
+    virtual qint64 windowProcess(WindowHandle window) = 0;
     virtual void requestClose(WindowHandle window) = 0;
     virtual void requestIconify(WindowHandle window) = 0;
     // True while a window manager shows the window in its normal state, the

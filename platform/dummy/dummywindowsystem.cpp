@@ -7,6 +7,11 @@ QList<WindowHandle> DummyWindowSystem::findWindows(const QString&)
     return {};
 }
 
+qint64 DummyWindowSystem::windowProcess(WindowHandle)
+{
+    return 0;
+}
+
 void DummyWindowSystem::requestClose(WindowHandle) {}
 
 void DummyWindowSystem::requestIconify(WindowHandle) {}

@@ -10,6 +10,7 @@ class DummyWindowSystem : public WindowSystem
 {
 public:
     QList<WindowHandle> findWindows(const QString& title) override;
+    qint64 windowProcess(WindowHandle window) override;
     void requestClose(WindowHandle window) override;
     void requestIconify(WindowHandle window) override;
     bool isShownNormally(WindowHandle window) override;

@@ -27,7 +27,7 @@ LaunchResult FakePlatform::launchFromFolder(const QString& folder, const QString
     return launchResult;
 }
 
-void FakePlatform::minimiseStartedProgram(const QString& windowTitle)
+void FakePlatform::minimiseStartedProgram(const QString& windowTitle, const QString&)
 {
     minimiseRequests.append(windowTitle);
 }
@@ -45,6 +45,12 @@ QList<WindowHandle> FakePlatform::findWindows(const QString& title)
             found.append(w.handle);
     }
     return found;
+}
+
+QString FakePlatform::windowProgram(WindowHandle handle)
+{
+    const Window* w = window(handle);
+    return w ? w->program : QString();
 }
 
 void FakePlatform::requestClose(WindowHandle handle)
@@ -74,10 +80,10 @@ bool FakePlatform::openUrl(const QUrl& url)
     return openUrlSucceeds;
 }
 
-WindowHandle FakePlatform::addWindow(const QString& title, int closesAfter)
+WindowHandle FakePlatform::addWindow(const QString& title, int closesAfter, const QString& program)
 {
     const WindowHandle handle = m_nextHandle++;
-    windows.append({handle, title, closesAfter, 0, false});
+    windows.append({handle, title, closesAfter, 0, false, program});
     return handle;
 }
 

@@ -27,6 +27,8 @@ public:
         int closesAfter = 1;
         int closeRequests = 0;
         bool iconified = false;
+        // The program its process runs; empty: not known.
+        QString program;
     };
 
     explicit FakePlatform(QString programFolder = {});
@@ -47,10 +49,12 @@ public:
     LaunchResult launchFromFolder(const QString& folder, const QString& fileName) override;
     // Plays a start that fails after launchFromFolder has returned.
     void failLaunchLater(const QString& message) { reportLaunchFailure(message); }
-    void minimiseStartedProgram(const QString& windowTitle) override;
+    // Records the title.
+    void minimiseStartedProgram(const QString& windowTitle, const QString& programFile) override;
     void sendKeys(const QString& keys) override;
 
     QList<WindowHandle> findWindows(const QString& title) override;
+    QString windowProgram(WindowHandle window) override;
     // Counts the request against the window; it leaves `windows` on the
     // request that reaches its closesAfter.
     void requestClose(WindowHandle window) override;
@@ -69,7 +73,7 @@ public:
     QChar decimalSeparator() const override { return separator; }
 
     // Adds a top-level window and returns its handle (never 0).
-    WindowHandle addWindow(const QString& title, int closesAfter = 1);
+    WindowHandle addWindow(const QString& title, int closesAfter = 1, const QString& program = {});
     void removeWindow(WindowHandle window);
     const Window* window(WindowHandle handle) const;
 

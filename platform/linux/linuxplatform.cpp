@@ -3,6 +3,7 @@
 #include "platform/dummy/dummywindowsystem.h"
 #include "platform/linux/drives.h"
 #include "platform/linux/launcher.h"
+#include "platform/linux/processes.h"
 #include "platform/linux/x11windowsystem.h"
 
 #include <QDir>
@@ -53,9 +54,10 @@ LaunchResult LinuxPlatform::launchFromFolder(const QString& folder, const QStrin
                          [this](const QString& message) { reportLaunchFailure(message); });
 }
 
-void LinuxPlatform::minimiseStartedProgram(const QString& windowTitle)
+void LinuxPlatform::minimiseStartedProgram(const QString& windowTitle, const QString& programFile)
 {
     m_watchedTitle = windowTitle;
+    m_watchedProgram = programFile;
     m_requests.clear();
     m_watchEnd.setRemainingTime(WatchDuration);
     m_quietEnd = QDeadlineTimer(QDeadlineTimer::Forever);
@@ -65,7 +67,7 @@ void LinuxPlatform::minimiseStartedProgram(const QString& windowTitle)
 
 void LinuxPlatform::watchForWindows()
 {
-    for (WindowHandle window : m_windows->findWindows(m_watchedTitle)) {
+    for (WindowHandle window : findProgramWindows(m_watchedTitle, m_watchedProgram)) {
         Requests& requests = m_requests[window];
         if (requests.sent == IconifyRequestsPerWindow || !requests.askAgain.hasExpired() ||
             !m_windows->isShownNormally(window))
@@ -84,6 +86,12 @@ void LinuxPlatform::sendKeys(const QString&) {}
 QList<WindowHandle> LinuxPlatform::findWindows(const QString& title)
 {
     return m_windows->findWindows(title);
+}
+
+QString LinuxPlatform::windowProgram(WindowHandle window)
+{
+    const qint64 process = m_windows->windowProcess(window);
+    return process > 0 ? processProgram(process) : QString();
 }
 
 void LinuxPlatform::requestClose(WindowHandle window)

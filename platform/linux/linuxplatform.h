@@ -29,7 +29,8 @@ public:
     // it; Wine's own failure, known only later, goes to the launch failure
     // handler.
     LaunchResult launchFromFolder(const QString& folder, const QString& fileName) override;
-    // Watches for the windows titled `windowTitle` (letter case ignored) for
+    // Watches for the windows titled `windowTitle` (letter case ignored) of
+    // the program `programFile`, as findProgramWindows finds them, for
     // at most 30 seconds and asks each one to be iconified as soon as a window
     // manager shows it. A window still or again shown a second after a request
     // is asked again, up to IconifyRequestsPerWindow times: a request can come
@@ -37,7 +38,7 @@ public:
     // programs show their window a second time. The watch ends early once no
     // window has been asked for a few seconds. No keystroke is involved. A new
     // call starts the watch afresh.
-    void minimiseStartedProgram(const QString& windowTitle) override;
+    void minimiseStartedProgram(const QString& windowTitle, const QString& programFile) override;
     static constexpr int IconifyRequestsPerWindow = 5;
     // True while minimiseStartedProgram still watches.
     bool isWatching() const { return m_watch.isActive(); }
@@ -46,6 +47,9 @@ public:
     void sendKeys(const QString& keys) override;
 
     QList<WindowHandle> findWindows(const QString& title) override;
+    // The program of the process the window names (_NET_WM_PID on X11), as
+    // its command line gives it.
+    QString windowProgram(WindowHandle window) override;
     void requestClose(WindowHandle window) override;
     void requestIconify(WindowHandle window) override;
     void beep() override;
@@ -60,6 +64,7 @@ private:
     QTimer m_watch;
     QDeadlineTimer m_watchEnd;
     QString m_watchedTitle;
+    QString m_watchedProgram;
     struct Requests
     {
         int sent = 0;

@@ -4,6 +4,8 @@
 #include <xcb/xcb_ewmh.h>
 #include <xcb/xcb_icccm.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +64,7 @@ struct X11WindowSystem::Connection
     xcb_atom_t wmState = XCB_NONE;
     xcb_atom_t wmDeleteWindow = XCB_NONE;
     xcb_atom_t wmChangeState = XCB_NONE;
+    QString hostName;
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -216,6 +219,9 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::open()
     if (!connection->ewmhReady || connection->wmState == XCB_NONE ||
         connection->wmDeleteWindow == XCB_NONE || connection->wmChangeState == XCB_NONE)
         return nullptr;
+    char hostName[256] = {};
+    if (gethostname(hostName, sizeof hostName - 1) == 0)
+        connection->hostName = QString::fromLatin1(hostName);
     return std::unique_ptr<X11WindowSystem>(new X11WindowSystem(std::move(connection)));
 }
 
@@ -260,6 +266,27 @@ QList<WindowHandle> X11WindowSystem::findWindows(const QString& title)
             found.append(candidates[i]);
     }
     return found;
+}
+
+qint64 X11WindowSystem::windowProcess(WindowHandle window)
+{
+    if (window == XCB_NONE)
+        return 0;
+    xcb_connection_t* c = d->c;
+    d->discardEvents();
+    const xcb_get_property_cookie_t pidCookie =
+        xcb_get_property(c, 0, window, d->ewmh._NET_WM_PID, XCB_ATOM_CARDINAL, 0, 1);
+    const xcb_get_property_cookie_t machineCookie =
+        xcb_get_property(c, 0, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_ANY, 0, MaxTitleUnits);
+    const auto pid = takeReply(c, xcb_get_property_reply, pidCookie);
+    const auto machine = takeReply(c, xcb_get_property_reply, machineCookie);
+    if (!pid || pid->format != 32 || xcb_get_property_value_length(pid.get()) < 4)
+        return 0;
+    if (machine && machine->type != XCB_NONE && machine->format == 8 && !d->hostName.isEmpty()) {
+        if (propertyText(machine.get(), false).compare(d->hostName, Qt::CaseInsensitive) != 0)
+            return 0;
+    }
+    return *static_cast<const uint32_t*>(xcb_get_property_value(pid.get()));
 }
 
 void X11WindowSystem::requestClose(WindowHandle window)

@@ -21,6 +21,9 @@ public:
     // the root's children that hold no such client. InputOnly windows never
     // count.
     QList<WindowHandle> findWindows(const QString& title) override;
+    // _NET_WM_PID, unless WM_CLIENT_MACHINE names another machine than this
+    // one.
+    qint64 windowProcess(WindowHandle window) override;
     // WM_DELETE_WINDOW when the window takes it, else a _NET_CLOSE_WINDOW
     // request to the window manager.
     void requestClose(WindowHandle window) override;

@@ -186,9 +186,10 @@ LaunchResult WindowsPlatform::launchFromFolder(const QString& folder, const QStr
     return {true, {}};
 }
 
-void WindowsPlatform::minimiseStartedProgram(const QString& windowTitle)
+void WindowsPlatform::minimiseStartedProgram(const QString& windowTitle, const QString& programFile)
 {
     m_watchedTitle = windowTitle;
+    m_watchedProgram = programFile;
     m_minimiseRequests.clear();
     m_watchEnd.setRemainingTime(WatchDuration);
     m_watch.start();
@@ -197,7 +198,7 @@ void WindowsPlatform::minimiseStartedProgram(const QString& windowTitle)
 
 void WindowsPlatform::watchForWindows()
 {
-    for (WindowHandle window : findWindows(m_watchedTitle)) {
+    for (WindowHandle window : findProgramWindows(m_watchedTitle, m_watchedProgram)) {
         const HWND hwnd = toHwnd(window);
         if (!IsWindowVisible(hwnd) || IsIconic(hwnd))
             continue;
@@ -221,6 +222,21 @@ QList<WindowHandle> WindowsPlatform::findWindows(const QString& title)
         return {};
     EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+QString WindowsPlatform::windowProgram(WindowHandle window)
+{
+    DWORD processId = 0;
+    if (window == 0 || GetWindowThreadProcessId(toHwnd(window), &processId) == 0 || processId == 0)
+        return {};
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return {};
+    std::vector<wchar_t> path(32768);
+    DWORD length = static_cast<DWORD>(path.size());
+    const bool known = QueryFullProcessImageNameW(process, 0, path.data(), &length);
+    CloseHandle(process);
+    return known ? QString::fromWCharArray(path.data(), static_cast<qsizetype>(length)) : QString();
 }
 
 void WindowsPlatform::requestClose(WindowHandle window)

@@ -28,16 +28,20 @@ public:
     // the reason Windows gives.
     LaunchResult launchFromFolder(const QString& folder, const QString& fileName) override;
     // Watches for visible windows titled `windowTitle` (letter case ignored)
+    // of the program `programFile`, as findProgramWindows finds them,
     // for 30 seconds, without blocking, and minimises each one that is not,
     // asking again a few times when it shows itself again. A new call starts
     // the watch afresh.
-    void minimiseStartedProgram(const QString& windowTitle) override;
+    void minimiseStartedProgram(const QString& windowTitle, const QString& programFile) override;
     // Sends nothing: typing into whatever window is active is never safe, and
     // minimising does not need it.
     void sendKeys(const QString& keys) override;
 
     // Top-level windows, hidden ones included, as FindWindow sees them.
     QList<WindowHandle> findWindows(const QString& title) override;
+    // The image of the window's process (GetWindowThreadProcessId,
+    // QueryFullProcessImageNameW).
+    QString windowProgram(WindowHandle window) override;
     // Posts WM_CLOSE; does not wait.
     void requestClose(WindowHandle window) override;
     // Minimises without waiting for the window's owner.
@@ -51,6 +55,7 @@ private:
     QTimer m_watch;
     QDeadlineTimer m_watchEnd;
     QString m_watchedTitle;
+    QString m_watchedProgram;
     QHash<WindowHandle, int> m_minimiseRequests;
 };
 

@@ -21,7 +21,7 @@ public:
     using QtPlatform::QtPlatform;
     QList<platform::Drive> drives() const override { return {}; }
     platform::LaunchResult launchFromFolder(const QString&, const QString&) override { return {}; }
-    void minimiseStartedProgram(const QString&) override {}
+    void minimiseStartedProgram(const QString&, const QString&) override {}
     void sendKeys(const QString&) override {}
     QList<platform::WindowHandle> findWindows(const QString&) override { return {}; }
     void requestClose(platform::WindowHandle) override {}

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
+#include <QTest>
 
 // Visible windows whose title matches the regular expression `motif`.
 inline QStringList fenetresVisibles(const QString& motif)
@@ -61,7 +62,7 @@ const QString TitrePrincipal = QStringLiteral("^Calorvue {10}([^ ]|$)");
 
 // A copy of Calorvue started on the test's X server, its output forwarded.
 // When the test ends, it is killed if it still runs, and any station window
-// still open is asked to close.
+// still open is asked to close until it is gone.
 class CalorvueLance
 {
 public:
@@ -85,8 +86,17 @@ public:
             process.kill();
             process.waitForFinished();
         }
-        for (platform::WindowHandle w : m_systeme.findWindows(QStringLiteral("heavy weather")))
-            m_systeme.requestClose(w);
+        // A station that ignores some requests is asked again, so that it does
+        // not outlive the test and pass for the next one's Heavy Weather.
+        [[maybe_unused]] const bool partis = QTest::qWaitFor(
+            [this] {
+                const QList<platform::WindowHandle> restantes =
+                    m_systeme.findWindows(QStringLiteral("heavy weather"));
+                for (platform::WindowHandle w : restantes)
+                    m_systeme.requestClose(w);
+                return restantes.isEmpty();
+            },
+            15000);
     }
 
     CalorvueLance(const CalorvueLance&) = delete;

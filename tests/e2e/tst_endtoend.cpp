@@ -1,5 +1,6 @@
 // The real program against the real station simulator, on a private X server.
 #include "outilsx11.h"
+#include "platform/linux/processes.h"
 #include "platform/platform.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <cmath>
+
+#include <signal.h>
 
 namespace {
 
@@ -76,6 +79,21 @@ void capturerMenu(const QString& principale, qint64 pid, const QString& fichier)
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
 }
 
+// The processes that run the program "heavy weather.exe" of `station`.
+int processusDeLaStation(const QString& station)
+{
+    const QString programme = QDir(station).filePath(QStringLiteral("heavy weather.exe"));
+    int n = 0;
+    for (const QString& nom : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool nombre = false;
+        const qint64 pid = nom.toLongLong(&nombre);
+        n += nombre && platform::processProgram(pid) == programme;
+    }
+    return n;
+}
+
+const QString TitreOptions = QStringLiteral("^Calorvue {11}Option$");
+
 } // namespace
 
 class TestBoutEnBout : public QObject
@@ -86,6 +104,8 @@ private slots:
     void initTestCase();
     void demarrageAttenteFermeture_data();
     void demarrageAttenteFermeture();
+    void autourDeHeavyWeather_data();
+    void autourDeHeavyWeather();
 
 private:
     std::unique_ptr<platform::Platform> m_systeme;
@@ -231,6 +251,118 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     QCOMPARE(calorvue.exitStatus(), QProcess::NormalExit);
     QCOMPARE(calorvue.exitCode(), 0);
     QVERIFY(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")));
+    QVERIFY(m_systeme->findWindows(QStringLiteral("heavy weather")).isEmpty());
+}
+
+void TestBoutEnBout::autourDeHeavyWeather_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("OK in the options: no second Heavy Weather") << "options";
+    QTest::newRow("another program's Heavy Weather window left alone") << "etrangere";
+    QTest::newRow("SIGTERM ends both programs") << "sigterm";
+    QTest::newRow("SIGTERM twice while Heavy Weather takes its time") << "sigterm2";
+}
+
+void TestBoutEnBout::autourDeHeavyWeather()
+{
+    QFETCH(QString, cas);
+    QTemporaryDir racine;
+    QVERIFY(racine.isValid());
+    const QString station = QDir(racine.path()).filePath(QStringLiteral("Heavy Weather"));
+    const QString programme = QDir(racine.path()).filePath(QStringLiteral("programme"));
+    QVERIFY(QDir().mkpath(programme));
+    QStringList installation{QStringLiteral("--install"),     station,
+                             QStringLiteral("--dashes-secs"), QStringLiteral("1"),
+                             QStringLiteral("--period"),      QStringLiteral("200"),
+                             QStringLiteral("--script"),      QStringLiteral("21.3")};
+    if (cas == QLatin1String("sigterm2"))
+        installation << QStringLiteral("--ignore-close") << QStringLiteral("3");
+    QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE), installation), 0);
+
+    // Another program whose window is titled "Heavy Weather", as a file
+    // manager open on a folder of that name: the simulator under another name.
+    const QString autre = QDir(racine.path()).filePath(QStringLiteral("autre"));
+    QProcess etranger;
+    if (cas == QLatin1String("etrangere")) {
+        QVERIFY(QDir().mkpath(autre));
+        const QString copie = QDir(autre).filePath(QStringLiteral("gestionnaire-de-fichiers"));
+        QVERIFY(QFile::copy(QStringLiteral(SIMULATEUR_EXE), copie));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        etranger.setProcessEnvironment(env);
+        etranger.start(copie, {});
+        QVERIFY(etranger.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(m_systeme->findWindows(QStringLiteral("heavy weather")).size(), 1,
+                                  10000);
+    }
+
+    const QString copie = QDir(programme).filePath(QStringLiteral("calorvue"));
+    QVERIFY(QFile::copy(QStringLiteral(CALORVUE_EXE), copie));
+    const QString cheminConfig = QDir(programme).filePath(QStringLiteral("Calorvue.cfg"));
+    QFile config(cheminConfig);
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("\"NE PAS MODIFIER CE FICHIER\",\"" + QFile::encodeName(station) +
+                 "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n");
+    config.close();
+
+    CalorvueLance lance(copie, *m_systeme);
+    QProcess& calorvue = lance.process;
+    QVERIFY(calorvue.waitForStarted());
+    const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
+    const QString journalEtranger = QDir(autre).filePath(QStringLiteral("simulateur.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 30000);
+    const QString principale = fenetresVisibles(TitrePrincipal).first();
+    QCOMPARE(processusDeLaStation(station), 1);
+    if (m_gestionnaireFenetres)
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QString::fromUtf8(lire(journal)).contains(QStringLiteral("minimized")), 30000);
+
+    if (cas == QLatin1String("options")) {
+        // The options dialog from its button, Temp.IN, OK: the sensor changes,
+        // the running Heavy Weather stays the only one.
+        clic(principale, 69, 124);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreOptions).isEmpty(), 5000);
+        const QString options = fenetresVisibles(TitreOptions).first();
+        clic(options, 30, 81);
+        clic(options, 235, 301);
+        QTRY_VERIFY_WITH_TIMEOUT(lire(cheminConfig).endsWith("\"indoor_temperature\"\r\n"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreOptions).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 10000);
+        QCOMPARE(processusDeLaStation(station), 1);
+        QCOMPARE(QString::fromUtf8(lire(journal)).count(QStringLiteral("start cwd=")), 1);
+        QCOMPARE(m_systeme->findWindows(QStringLiteral("heavy weather")).size(), 1);
+    }
+
+    if (cas.startsWith(QLatin1String("sigterm"))) {
+        calorvue.terminate();
+        if (cas == QLatin1String("sigterm2")) {
+            // A second request while the station is being closed.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QString::fromUtf8(lire(journal)).contains(QStringLiteral("close-ignored 1")),
+                10000);
+            calorvue.terminate();
+            ::kill(static_cast<pid_t>(calorvue.processId()), SIGINT);
+        }
+    } else {
+        m_systeme->requestClose(principale.toUInt());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(calorvue.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(calorvue.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(calorvue.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")));
+    QTRY_COMPARE_WITH_TIMEOUT(processusDeLaStation(station), 0, 10000);
+
+    if (cas == QLatin1String("etrangere")) {
+        // Neither minimised at the start nor asked to close at the end.
+        QCOMPARE(etranger.state(), QProcess::Running);
+        const QString vu = QString::fromUtf8(lire(journalEtranger));
+        QVERIFY2(!vu.contains(QStringLiteral("minimized")), qPrintable(vu));
+        QVERIFY2(!vu.contains(QStringLiteral("quit")), qPrintable(vu));
+        QVERIFY2(!vu.contains(QStringLiteral("close")), qPrintable(vu));
+        QCOMPARE(m_systeme->findWindows(QStringLiteral("heavy weather")).size(), 1);
+        etranger.kill();
+        etranger.waitForFinished();
+    }
     QVERIFY(m_systeme->findWindows(QStringLiteral("heavy weather")).isEmpty());
 }
 

@@ -32,6 +32,9 @@ private slots:
     void premiereLectureCentreLeGraphique_data();
     void premiereLectureCentreLeGraphique();
     void lancementImpossibleDitPourquoiEtContinue();
+    void heavyWeatherDejaOuvertNEstPasRelance_data();
+    void heavyWeatherDejaOuvertNEstPasRelance();
+    void okDesOptionsNeRelancePasHeavyWeather();
     void configurationInutilisableRameneALInstallation_data();
     void configurationInutilisableRameneALInstallation();
     void dossierHeavyWeatherDisparu_data();
@@ -139,6 +142,72 @@ void TestDemarrage::lancementImpossibleDitPourquoiEtContinue()
     QCOMPARE(banc.messages.shown[0].icon, MessageBoxes::Icon::Warning);
     QVERIFY(banc.systeme.minimiseRequests.isEmpty());
     QVERIFY(banc.programme->initHeavyW().isVisible());
+}
+
+void TestDemarrage::heavyWeatherDejaOuvertNEstPasRelance_data()
+{
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("programme");
+    QTest::addColumn<int>("lancements");
+    QTest::newRow("none running") << QString() << QString() << 1;
+    QTest::newRow("Heavy Weather under Wine")
+        << "Heavy Weather"
+        << "C:\\Program Files\\Heavy Weather\\HEAVY WEATHER.EXE" << 0;
+    QTest::newRow("Heavy Weather, native") << "heavy weather"
+                                           << "/opt/hw/heavy weather.exe" << 0;
+    QTest::newRow("a window whose process is unknown") << "Heavy Weather" << QString() << 0;
+    QTest::newRow("a file manager's window titled Heavy Weather") << "Heavy Weather"
+                                                                  << "/usr/bin/nautilus" << 1;
+    QTest::newRow("another Heavy Weather title") << "Heavy Weather 2" << QString() << 1;
+}
+
+// A running Heavy Weather is not started a second time, and the start-up wait
+// runs as usual.
+void TestDemarrage::heavyWeatherDejaOuvertNEstPasRelance()
+{
+    QFETCH(QString, titre);
+    QFETCH(QString, programme);
+    QFETCH(int, lancements);
+    Banc banc;
+    if (!titre.isEmpty())
+        banc.systeme.addWindow(titre, 1, programme);
+    banc.ecrireConfig("outdoor_temperature");
+    banc.ecrireValeur("--.-");
+    banc.demarrer();
+
+    QCOMPARE(banc.systeme.launches.size(), lancements);
+    QCOMPARE(banc.systeme.minimiseRequests.size(), lancements);
+    QVERIFY(banc.systeme.iconifyRequests.isEmpty());
+    QVERIFY(banc.messages.shown.isEmpty());
+    InitHeavyW& attente = banc.programme->initHeavyW();
+    QVERIFY(attente.isVisible());
+    QVERIFY(attente.Timer1()->isActive());
+    banc.ecrireValeur("17.5");
+    attente.Timer1_Timer();
+    QVERIFY(banc.programme->enregistreur().isVisible());
+}
+
+void TestDemarrage::okDesOptionsNeRelancePasHeavyWeather()
+{
+    Banc banc;
+    Enregistreur& fenetre = banc.pret("12.5");
+    QCOMPARE(banc.systeme.launches.size(), 1);
+    // The Heavy Weather just started shows its window.
+    banc.systeme.addWindow(QStringLiteral("Heavy Weather"), 1,
+                           QStringLiteral("C:\\HW\\heavy weather.exe"));
+    banc.ecrireValeur("20.5", "indoor_temperature");
+
+    fenetre.BoutonOption_Click();
+    FormOption& options = banc.programme->formOption();
+    options.Temp_IN()->click();
+    options.CommandOK()->click();
+
+    QCOMPARE(banc.programme->globals.SectionCapteur, QStringLiteral("indoor_temperature"));
+    QCOMPARE(banc.systeme.launches.size(), 1);
+    QCOMPARE(banc.systeme.minimiseRequests.size(), 1);
+    QVERIFY(fenetre.isVisible());
+    QCOMPARE(fenetre.getValeurCapteur(), 20.5);
+    QCOMPARE(fenetre.libelleCapteur(), QStringLiteral("IN T°C   "));
 }
 
 void TestDemarrage::configurationInutilisableRameneALInstallation_data()

@@ -119,6 +119,12 @@ private slots:
     void aucuneFenetreNeSurvit();
     void cheminsDeFin_data();
     void cheminsDeFin();
+    void seulHeavyWeatherEstFerme_data();
+    void seulHeavyWeatherEstFerme();
+    void heavyWeatherQuiResteOuvertEstLaisse_data();
+    void heavyWeatherQuiResteOuvertEstLaisse();
+    void finDemandeeParLeSysteme_data();
+    void finDemandeeParLeSysteme();
 };
 
 void TestFermeture::sansHeavyWeatherUneSeuleRecherche()
@@ -407,6 +413,171 @@ void TestFermeture::cheminsDeFin()
     QTRY_VERIFY(p.aucuneFenetreChargee());
     QCOMPARE(fin.count(), 1);
     QCOMPARE(banc.visibles(), QStringList());
+}
+
+void TestFermeture::seulHeavyWeatherEstFerme_data()
+{
+    QTest::addColumn<QString>("programmeHeavyWeather");
+    QTest::addColumn<QString>("programmeEtranger");
+    QTest::newRow("Heavy Weather under Wine, a file manager")
+        << "C:\\Program Files\\Heavy Weather\\heavy weather.exe"
+        << "/usr/bin/nautilus";
+    QTest::newRow("the native simulator, Explorer") << "/tmp/station/Heavy Weather.exe"
+                                                    << "C:\\windows\\explorer.exe";
+    QTest::newRow("Heavy Weather of an unknown process, a Windows file manager")
+        << QString() << "C:/Program Files/Total Commander/TOTALCMD64.EXE";
+}
+
+// Another program's window titled "Heavy Weather" is never asked to close.
+void TestFermeture::seulHeavyWeatherEstFerme()
+{
+    QFETCH(QString, programmeHeavyWeather);
+    QFETCH(QString, programmeEtranger);
+    BancFermeture banc;
+    const platform::WindowHandle etrangere =
+        banc.observe.addWindow(QStringLiteral("Heavy Weather"), 1, programmeEtranger);
+    banc.observe.addWindow(QStringLiteral("HEAVY WEATHER"), 2, programmeHeavyWeather);
+    FormFermerExe& notice = banc.programme->formFermerExe();
+    notice.intervalleDemandes = 0;
+    notice.fermeture();
+
+    QVERIFY(!banc.observe.closeRequests.contains(etrangere));
+    QCOMPARE(banc.observe.closeRequests.size(), 2);
+    QCOMPARE(banc.observe.windows.size(), 1);
+    QVERIFY(banc.observe.window(etrangere));
+    QVERIFY(!notice.resteOuvert());
+}
+
+void TestFermeture::heavyWeatherQuiResteOuvertEstLaisse_data()
+{
+    QTest::addColumn<qint64>("fermeApresMs");
+    QTest::addColumn<bool>("resteOuvert");
+    QTest::newRow("closes just before the limit") << FormFermerExe::LimiteMs - 1000 << false;
+    QTest::newRow("never closes") << qint64(-1) << true;
+}
+
+// The program's clock moves by a second at each pass of the closing loop; a
+// Heavy Weather still open after the limit is left running, the notice says
+// so for a moment, and the program ends all the same.
+void TestFermeture::heavyWeatherQuiResteOuvertEstLaisse()
+{
+    QFETCH(qint64, fermeApresMs);
+    QFETCH(bool, resteOuvert);
+    BancFermeture banc;
+    Programme& p = *banc.programme;
+    banc.pret("18.2");
+    const platform::WindowHandle hw = banc.observe.addWindow(
+        QStringLiteral("Heavy Weather"), 0, QStringLiteral("C:\\HW\\heavy weather.exe"));
+    FormFermerExe& notice = p.formFermerExe();
+    notice.intervalleDemandes = 0;
+    notice.ProgressBarr()->setInterval(1);
+
+    const qint64 debut = banc.horloge.steadyMSecs();
+    QStringList textesVus;
+    qsizetype demandesALAvis = -1;
+    bool noticeVisible = true;
+    QTimer passes;
+    connect(&passes, &QTimer::timeout, &passes, [&] {
+        banc.horloge.advanceMSecs(1000);
+        const qint64 ecoule = banc.horloge.steadyMSecs() - debut;
+        if (notice.isLoaded()) {
+            textesVus << notice.Label1()->text();
+            if (demandesALAvis < 0 && textesVus.last() == FormFermerExe::TexteResteOuvert)
+                demandesALAvis = banc.observe.closeRequests.size();
+            noticeVisible = noticeVisible && notice.isVisible();
+        }
+        // Without a limit the loop would never end: the window goes after ten minutes.
+        if ((fermeApresMs >= 0 && ecoule >= fermeApresMs) || ecoule >= 600000)
+            banc.observe.removeWindow(hw);
+    });
+    passes.start(0);
+    QSignalSpy fin(&p, &Programme::termine);
+    p.enregistreur().requestClose();
+    const qint64 duree = banc.horloge.steadyMSecs() - debut;
+
+    QCOMPARE(fin.count(), 1);
+    QVERIFY(noticeVisible);
+    QCOMPARE(textesVus.contains(FormFermerExe::TexteResteOuvert), resteOuvert);
+    QCOMPARE(banc.observe.window(hw) != nullptr, resteOuvert);
+    if (resteOuvert) {
+        QVERIFY2(duree >= FormFermerExe::LimiteMs + FormFermerExe::DureeAvisMs &&
+                     duree <= FormFermerExe::LimiteMs + FormFermerExe::DureeAvisMs + 2000,
+                 qPrintable(QString::number(duree)));
+        // Asked until the limit, not after; no dot is added to the notice's words.
+        QVERIFY(demandesALAvis > 0);
+        QCOMPARE(banc.observe.closeRequests.size(), demandesALAvis);
+        QCOMPARE(textesVus.last(), FormFermerExe::TexteResteOuvert);
+    } else {
+        QVERIFY2(duree <= FormFermerExe::LimiteMs, qPrintable(QString::number(duree)));
+    }
+    QVERIFY(!p.enregistreur().isLoaded());
+    QVERIFY(!notice.isLoaded());
+}
+
+void TestFermeture::finDemandeeParLeSysteme_data()
+{
+    QTest::addColumn<QString>("ouverte");
+    QTest::addColumn<bool>("deuxFois");
+    QTest::newRow("main window") << "main window" << false;
+    QTest::newRow("main window, asked twice") << "main window" << true;
+    QTest::newRow("options") << "options" << false;
+    QTest::newRow("start-up wait") << "start-up wait" << false;
+    QTest::newRow("installation") << "installation" << false;
+    QTest::newRow("missing-data dialog left after Annuler") << "missing-data dialog" << true;
+}
+
+// A request of the system (a termination signal, the end of the session) ends
+// the run as closing the main window does, Heavy Weather closed first; asked
+// again while the run ends, nothing runs twice.
+void TestFermeture::finDemandeeParLeSysteme()
+{
+    QFETCH(QString, ouverte);
+    QFETCH(bool, deuxFois);
+    BancFermeture banc;
+    Programme& p = *banc.programme;
+    if (ouverte == QLatin1String("start-up wait")) {
+        banc.ecrireValeur("--.-");
+        banc.demarrer();
+    } else if (ouverte == QLatin1String("installation")) {
+        banc.premierDemarrage();
+    } else if (ouverte == QLatin1String("missing-data dialog")) {
+        banc.premierDemarrage();
+        p.dialogWeb().show();
+        p.selectDir().CommandAnnuler()->click();
+        QVERIFY(p.enFin());
+        QVERIFY(p.dialogWeb().isVisible());
+    } else {
+        banc.pret("18.2");
+        if (ouverte == QLatin1String("options"))
+            p.formOption().show();
+    }
+    const bool dejaEnFin = p.enFin();
+    const platform::WindowHandle etrangere = banc.observe.addWindow(
+        QStringLiteral("Heavy Weather"), 1, QStringLiteral("/usr/bin/nautilus"));
+    banc.observe.addWindow(QStringLiteral("Heavy Weather"), 3);
+    p.formFermerExe().intervalleDemandes = 0;
+    int recherchesAuDeuxieme = -1;
+    banc.observe.auQuandChercher = [&] {
+        if (deuxFois && recherchesAuDeuxieme < 0) {
+            recherchesAuDeuxieme = banc.observe.recherches;
+            p.terminer();
+        }
+    };
+    QSignalSpy fin(&p, &Programme::termine);
+    p.terminer();
+    if (deuxFois && dejaEnFin)
+        p.terminer();
+
+    QTRY_VERIFY(p.aucuneFenetreChargee());
+    QCOMPARE(fin.count(), 1);
+    QCOMPARE(banc.visibles(), QStringList());
+    QVERIFY(!banc.observe.closeRequests.contains(etrangere));
+    if (!dejaEnFin) {
+        QCOMPARE(banc.observe.windows.size(), 1);
+        QCOMPARE(banc.observe.closeRequests.size(), 3);
+    }
+    p.terminer();
+    QCOMPARE(fin.count(), 1);
 }
 
 QTEST_MAIN(TestFermeture)

@@ -48,7 +48,8 @@ void TestNoDisplay::windowRequestsAreHarmless()
     }
     system->beep();
     system->sendKeys(QStringLiteral("%{ }"));
-    system->minimiseStartedProgram(QStringLiteral("heavy weather"));
+    system->minimiseStartedProgram(QStringLiteral("heavy weather"),
+                                   QStringLiteral("heavy weather.exe"));
     QVERIFY(system->findWindows(QStringLiteral("heavy weather")).isEmpty());
 }
 

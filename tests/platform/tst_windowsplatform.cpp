@@ -118,6 +118,7 @@ private slots:
     void findWindows_data();
     void findWindows();
     void requestCloseSendsWmClose();
+    void onlyHeavyWeatherProcessesCount();
     void launchRunsInItsFolderMinimised();
     void minimisesAWindowThatShowsItself();
     void failedLaunchSaysWhy_data();
@@ -206,6 +207,37 @@ void TestWindowsPlatform::requestCloseSendsWmClose()
     QVERIFY(!systeme.findWindows(QStringLiteral("heavy weather")).contains(window.handle()));
 }
 
+// The same program copied under two names: only the copy named "heavy
+// weather.exe" is Heavy Weather; a window of this test titled "Heavy Weather"
+// is another program's.
+void TestWindowsPlatform::onlyHeavyWeatherProcessesCount()
+{
+    const QString station = m_root->filePath(QStringLiteral("station"));
+    const QString other = m_root->filePath(QStringLiteral("explorateur"));
+    QVERIFY(QDir().mkpath(station));
+    QVERIFY(QDir().mkpath(other));
+    QVERIFY(QFile::copy(helperProgram(), station + QStringLiteral("/heavy weather.exe")));
+    QVERIFY(QFile::copy(helperProgram(), other + QStringLiteral("/gestionnaire.exe")));
+    const TestWindow ours(QStringLiteral("Heavy Weather"), true);
+
+    WindowsPlatform systeme;
+    QVERIFY(systeme.launchFromFolder(other, QStringLiteral("gestionnaire.exe")).ok);
+    QVERIFY(systeme.launchFromFolder(station, QStringLiteral("heavy weather.exe")).ok);
+    QTRY_COMPARE_WITH_TIMEOUT(systeme.findWindows(QStringLiteral("heavy weather")).size(), 3,
+                              StartTimeout);
+
+    const QList<WindowHandle> found = systeme.findProgramWindows(
+        QStringLiteral("heavy weather"), QStringLiteral("HEAVY WEATHER.EXE"));
+    QCOMPARE(found.size(), 1);
+    QVERIFY(platform::hasFileName(systeme.windowProgram(found.first()),
+                                  QStringLiteral("heavy weather.exe")));
+    QCOMPARE(QFileInfo(QFileInfo(systeme.windowProgram(found.first())).absolutePath()),
+             QFileInfo(station));
+    QVERIFY(platform::hasFileName(systeme.windowProgram(ours.handle()),
+                                  QStringLiteral("tst_windowsplatform.exe")));
+    QVERIFY(systeme.windowProgram(0).isEmpty());
+}
+
 void TestWindowsPlatform::launchRunsInItsFolderMinimised()
 {
     const QString folder = m_root->filePath(QStringLiteral("Météo Ωμέγα/Heavy Weather"));
@@ -243,7 +275,8 @@ void TestWindowsPlatform::minimisesAWindowThatShowsItself()
     const platform::LaunchResult result =
         systeme.launchFromFolder(folder.path(), QStringLiteral("heavy weather.exe"));
     QVERIFY2(result.ok, qPrintable(result.message));
-    systeme.minimiseStartedProgram(QStringLiteral("heavy weather"));
+    systeme.minimiseStartedProgram(QStringLiteral("heavy weather"),
+                                   QStringLiteral("heavy weather.exe"));
 
     // It shows itself normally, is minimised, shows itself again, and is
     // minimised again.

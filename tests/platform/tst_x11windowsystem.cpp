@@ -5,8 +5,10 @@
 #include "platform/linux/x11windowsystem.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaMethod>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -62,6 +64,12 @@ public:
     {
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, atom(property), atom(type), 8,
                             static_cast<uint32_t>(text.size()), text.constData());
+    }
+
+    void setCardinal(xcb_window_t window, const char* property, uint32_t value)
+    {
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, atom(property), XCB_ATOM_CARDINAL,
+                            32, 1, &value);
     }
 
     void map(xcb_window_t window) { xcb_map_window(m_c, window); }
@@ -154,10 +162,19 @@ protected:
 };
 
 enum class Kind { Mapped, Unmapped, InputOnly, Child };
+// Who owns a window, as its _NET_WM_PID and WM_CLIENT_MACHINE say.
+enum class Owner { NotSaid, Program, ThisTest, Gone, OtherMachine };
+
+// The program file of this test, which owns the Qt windows.
+QString thisProgram()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Owner)
 
 class TestX11WindowSystem : public QObject
 {
@@ -174,6 +191,8 @@ private slots:
     void minimiseStartedProgramAsksAgain_data();
     void minimiseStartedProgramAsksAgain();
     void windowsThatAreGoneAreTolerated();
+    void findProgramWindowsLeavesOtherProgramsOut_data();
+    void findProgramWindowsLeavesOtherProgramsOut();
 
 private:
     // Waits until a window manager, if any, has taken the window on.
@@ -391,7 +410,7 @@ void TestX11WindowSystem::minimiseStartedProgramIconifiesWindowsAsTheyAppear()
     QVERIFY2(m_windowManager,
              "only a window manager iconifies windows: platform_x11_with_wm runs this case");
     platform::LinuxPlatform system(platform::X11WindowSystem::open());
-    system.minimiseStartedProgram(QStringLiteral("heavy weather"));
+    system.minimiseStartedProgram(QStringLiteral("heavy weather"), thisProgram());
 
     // Programs often create their window, title included, some time before
     // they show it; the watch sees it while no window manager has it yet.
@@ -455,7 +474,8 @@ void TestX11WindowSystem::minimiseStartedProgramAsksAgain()
     manager.setWmState(window, NormalState);
 
     platform::LinuxPlatform system(platform::X11WindowSystem::open());
-    system.minimiseStartedProgram(QStringLiteral("heavy weather"));
+    system.minimiseStartedProgram(QStringLiteral("heavy weather"),
+                                  QStringLiteral("heavy weather.exe"));
     int received = 0;
     const auto receive = [&] {
         for (const xcb_client_message_event_t& message : manager.clientMessages()) {
@@ -494,6 +514,69 @@ void TestX11WindowSystem::windowsThatAreGoneAreTolerated()
     program.setText(window, "_NET_WM_NAME", "UTF8_STRING", "Heavy Weather");
     program.sync();
     QCOMPARE(m_windows->findWindows(QStringLiteral("heavy weather")), QList{WindowHandle(window)});
+}
+
+void TestX11WindowSystem::findProgramWindowsLeavesOtherProgramsOut_data()
+{
+    QTest::addColumn<Owner>("owner");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("no _NET_WM_PID") << Owner::NotSaid << QString() << true;
+    QTest::newRow("Heavy Weather under Wine")
+        << Owner::Program << "C:\\Program Files\\Heavy Weather\\HEAVY WEATHER.EXE" << true;
+    QTest::newRow("the simulator, native")
+        << Owner::Program << "/tmp/station/heavy weather.exe" << true;
+    QTest::newRow("a file manager") << Owner::Program << "/usr/bin/nautilus" << false;
+    QTest::newRow("another Qt program") << Owner::ThisTest << QString() << false;
+    QTest::newRow("process gone") << Owner::Gone << QString() << true;
+    QTest::newRow("process of another machine") << Owner::OtherMachine << QString() << true;
+}
+
+// Windows titled "Heavy Weather" of processes running other programs are left
+// out; those whose process cannot be known stay in.
+void TestX11WindowSystem::findProgramWindowsLeavesOtherProgramsOut()
+{
+    QFETCH(Owner, owner);
+    QFETCH(QString, program);
+    QFETCH(bool, found);
+
+    // A process whose command line starts with `program`, as Wine's does.
+    QProcess process;
+    uint32_t pid = 0;
+    if (owner == Owner::Program || owner == Owner::Gone) {
+        process.start(QStringLiteral("bash"),
+                      {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" sleep 60"),
+                       owner == Owner::Program ? program : QStringLiteral("gone")});
+        QVERIFY(process.waitForStarted());
+        pid = static_cast<uint32_t>(process.processId());
+        if (owner == Owner::Gone) {
+            process.kill();
+            QVERIFY(process.waitForFinished());
+        }
+    } else if (owner == Owner::ThisTest || owner == Owner::OtherMachine) {
+        pid = static_cast<uint32_t>(QCoreApplication::applicationPid());
+    }
+
+    XClient client;
+    const xcb_window_t window = client.createWindow();
+    client.setText(window, "WM_NAME", "STRING", "Heavy Weather");
+    if (pid != 0)
+        client.setCardinal(window, "_NET_WM_PID", pid);
+    if (owner == Owner::OtherMachine)
+        client.setText(window, "WM_CLIENT_MACHINE", "STRING", "ailleurs.example");
+    client.sync();
+
+    platform::LinuxPlatform system(platform::X11WindowSystem::open());
+    const QList<WindowHandle> expected =
+        found ? QList{WindowHandle(window)} : QList<WindowHandle>{};
+    QTRY_COMPARE(system.findProgramWindows(QStringLiteral("heavy weather"),
+                                           QStringLiteral("heavy weather.exe")),
+                 expected);
+    QCOMPARE(system.findWindows(QStringLiteral("heavy weather")), QList{WindowHandle(window)});
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
 }
 
 QTEST_MAIN(TestX11WindowSystem)
