@@ -26,7 +26,11 @@ Journal::Journal(const platform::Clock& horloge)
 
 Journal::~Journal()
 {
-    fermer();
+    // Not an end the user asked for: the recording stays marked as under way.
+    if (m_ouvert) {
+        ecrire();
+        synchroniser();
+    }
 }
 
 QString Journal::chemin() const

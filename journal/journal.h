@@ -37,6 +37,9 @@ public:
     static constexpr qint64 IntervalleDisqueMs = 60000;
 
     explicit Journal(const platform::Clock& horloge);
+    // Writes what waits through to the disk; without fermer(), the recording
+    // stays marked as interrupted (the program ends without a stop or a close
+    // of its main window).
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
