@@ -21,7 +21,6 @@ DurableFile::Error errorOf(DWORD code)
         return DurableFile::Error::Exists;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
         return DurableFile::Error::NoSpace;
     case ERROR_WRITE_PROTECT:
         return DurableFile::Error::ReadOnly;

@@ -4,10 +4,16 @@
 #include "journal/journal.h"
 #include "platform/fake/fakeclock.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // Named as the program is, which its file is not: the journal folder's
+    // lock must still be seen as held while it runs.
+    QCoreApplication::setApplicationName(QStringLiteral("Calorvue"));
+    QCoreApplication application(argc, argv);
     if (argc != 2)
         return 2;
     const QString dossier = QString::fromLocal8Bit(argv[1]);

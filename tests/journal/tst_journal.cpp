@@ -288,6 +288,11 @@ TEST_P(Reprise, echantillonsARejouer)
     // What a program killed now leaves: the journal and the mark, no lock.
     const QString chemin = b.journal.chemin();
     b.journal.fermer();
+    // Killed in the middle of a line's write.
+    QFile dechire(chemin);
+    ASSERT_TRUE(dechire.open(QIODevice::Append));
+    dechire.write("2026-12-13;10:2");
+    dechire.close();
     ASSERT_TRUE(journal::ecrireMarque(
         b.dossier,
         {QFileInfo(chemin).fileName(), Debut, cas.mode, QStringLiteral("outdoor_temperature"), 10},
