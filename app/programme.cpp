@@ -105,8 +105,9 @@ void Programme::commencerFin(Form* epargnee)
 
 QString Programme::dossierEnregistrements() const
 {
-    const QString base =
-        configuration.installe() ? platform.userDataFolder() : configuration.dossierProgramme();
+    QString base = configuration.installe() ? platform.userDataFolder() : QString();
+    if (base.isEmpty())
+        base = configuration.dossierProgramme();
     return platform::joinPath(base, journal::NomDossier);
 }
 
