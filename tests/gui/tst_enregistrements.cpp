@@ -68,7 +68,8 @@ void TestEnregistrements::chaqueAcquisitionJournalisee()
     enregistrer(banc, f, {"21.4", "---", "-3.5"});
     const journal::Journal& j = banc.programme->journal();
     QVERIFY(j.ouvert());
-    QCOMPARE(j.chemin(), QDir(dossier).filePath(QStringLiteral("2026-01-15_14-05-30.csv")));
+    QCOMPARE(QDir::fromNativeSeparators(j.chemin()),
+             QDir(dossier).filePath(QStringLiteral("2026-01-15_14-05-30.csv")));
     QFile fichier(j.chemin());
     QVERIFY(fichier.open(QIODevice::ReadOnly));
     const QByteArray contenu = fichier.readAll();

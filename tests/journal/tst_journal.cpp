@@ -71,7 +71,7 @@ TEST(Journal, fichierNommeParSonDebutEtEcritAChaqueMesure)
     Banc b;
     b.journal.ouvrir(b.dossier, marque(), journal::Format::pourDecimale(QLatin1Char(',')));
     const QString attendu = QDir(b.dossier).filePath(QStringLiteral("2026-12-13_10-26-52.csv"));
-    EXPECT_EQ(b.journal.chemin(), attendu);
+    EXPECT_EQ(QDir::fromNativeSeparators(b.journal.chemin()), attendu);
     b.mesurer(3);
     // Each line is in the file as soon as ajouter() returns.
     const QByteArray ecrit = lire(attendu);
