@@ -193,6 +193,7 @@ void Journal::synchroniser()
         return;
     }
     m_aSynchroniser = false;
+    ++m_passagesDisque;
 }
 
 void Journal::signaler(const QString& cause)

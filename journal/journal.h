@@ -70,6 +70,8 @@ public:
     int nombreMesures() const { return m_lignes; }
     // Whether lines are waiting in memory for the folder to take them.
     bool enAttente() const { return m_ecrits < m_contenu.size(); }
+    // How many times the file was written through to the disk.
+    int passagesDisque() const { return m_passagesDisque; }
 
     // The whole file of the last recording, as the journal holds it.
     const QByteArray& contenu() const { return m_contenu; }
@@ -95,6 +97,7 @@ private:
     QString m_cause;        // why the file could not be opened, when the system does not say
     qsizetype m_ecrits = 0; // bytes of m_contenu known to be in the file
     int m_lignes = 0;
+    int m_passagesDisque = 0;
     bool m_ouvert = false;
     bool m_cree = false;
     bool m_marqueEcrite = false;

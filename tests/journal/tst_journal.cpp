@@ -138,6 +138,28 @@ TEST(Journal, exportEgalAuJournal)
     EXPECT_TRUE(erreur.contains(QStringLiteral("absent"))) << erreur.toStdString();
 }
 
+// The disk is reached once a minute of the steady clock has passed since the
+// last time, and at the end; in between, the system alone holds the lines.
+TEST(Journal, disqueAuMoinsUneFoisParMinute)
+{
+    Banc b;
+    b.journal.ouvrir(b.dossier, marque(), {});
+    EXPECT_EQ(b.journal.passagesDisque(), 1);
+    b.mesurer(5);
+    EXPECT_EQ(b.journal.passagesDisque(), 1);
+    b.mesurer(1);
+    EXPECT_EQ(b.journal.passagesDisque(), 2);
+    b.mesurer(12);
+    EXPECT_EQ(b.journal.passagesDisque(), 4);
+    // A minute without samples (2 min per point): the next one reaches the disk.
+    b.horloge.advanceSecs(110);
+    b.mesurer(1);
+    EXPECT_EQ(b.journal.passagesDisque(), 5);
+    b.mesurer(1);
+    b.journal.fermer();
+    EXPECT_EQ(b.journal.passagesDisque(), 6);
+}
+
 // A new recording starts a new file; the former one stays as it was.
 TEST(Journal, nouvelEnregistrementNouveauFichier)
 {
