@@ -49,6 +49,7 @@ void Enregistreur::On_Off_Click()
         options.CommandOK()->setEnabled(false);
         razMesure();
         start();
+        m_programme.commencerJournal(m_modeTemps, m_graphique.resolution());
     } else {
         m_programme.platform.beep();
         setEnabled(false);
@@ -98,6 +99,9 @@ void Enregistreur::timerMesure_Timer()
     if (m_decompteMesure == 0 || m_premiereMesure != 0) {
         echell_temps();
         capture();
+        // Written before it is drawn.
+        m_programme.journaliser(m_lectureManquante ? std::nullopt
+                                                   : std::optional<double>(m_valeurCapteur));
         trace();
         afficherValeur();
         k.Led1->setBackColor(etat::LampeMesure);
@@ -138,5 +142,6 @@ void Enregistreur::Led_Timer()
         k.timerMesure->stop();
         k.On_Off->setBackColor(etat::Arrete);
         m_programme.globals.DemandeArret = 0;
+        m_programme.terminerJournal();
     }
 }

@@ -17,8 +17,10 @@ namespace {
 
 #ifdef Q_OS_WIN
 #define CALORVUE_DOSSIER_UTILISATEUR "%APPDATA%\\Calorvue"
+#define CALORVUE_DOSSIER_DONNEES "%APPDATA%\\Calorvue\\Enregistrements"
 #else
 #define CALORVUE_DOSSIER_UTILISATEUR "~/.config/Calorvue"
+#define CALORVUE_DOSSIER_DONNEES "~/.local/share/Calorvue/Enregistrements"
 #endif
 
 void afficherAide()
@@ -33,11 +35,18 @@ void afficherAide()
         "               dossier de données de l'utilisateur, et une configuration\n"
         "               qui lui est propre : celle de l'utilisateur reste intacte\n"
         "  --help       affiche cette aide et s'arrête\n"
+        "  --reprendre  reprend au démarrage, sans le demander, l'enregistrement\n"
+        "               interrompu (programme tué, coupure de courant, fin de\n"
+        "               session) s'il y en a un ; sinon démarre comme d'habitude\n"
         "  --version    affiche la version et s'arrête\n"
         "\n"
         "Sans option, Calorvue demande au premier démarrage le dossier de Heavy Weather\n"
         "et enregistre la configuration dans Calorvue.cfg : à côté du programme pour une\n"
         "copie portable, dans " CALORVUE_DOSSIER_UTILISATEUR " pour une copie installée.\n");
+    platform::writeText(
+        stdout, "Chaque enregistrement est écrit, mesure après mesure, dans un fichier CSV du\n"
+                "dossier Enregistrements, à côté du programme pour une copie portable ; pour une\n"
+                "copie installée : " CALORVUE_DOSSIER_DONNEES ".\n");
 }
 
 void afficherVersion()
@@ -80,10 +89,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(CALORVUE_VERSION));
     QApplication app(argc, argv);
     bool avecDemo = false;
+    bool reprendre = false;
     const QStringList arguments = QApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--demo"))
             avecDemo = true;
+        else if (arguments[i] == QLatin1String("--reprendre"))
+            reprendre = true;
         else
             return optionInconnue(arguments[i]);
     }
@@ -107,6 +119,7 @@ int main(int argc, char* argv[])
         configuration = *demo;
     }
     Programme programme(*systeme, horloge, messages, configuration);
+    programme.demanderReprise(reprendre);
     QObject::connect(&programme, &Programme::termine, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     const platform::TerminationWatcher finDemandee([&programme] { programme.terminer(); });

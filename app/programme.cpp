@@ -8,10 +8,14 @@
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
 #include "heavyweather/selectdir.h"
+#include "journal/journal.h"
+#include "journal/reprise.h"
 #include "platform/clock.h"
+#include "platform/messageboxes.h"
 #include "platform/platform.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include <utility>
 
@@ -24,8 +28,16 @@ Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
       m_selectDir(std::make_unique<SelectDir>(*this)),
       m_formOption(std::make_unique<FormOption>(*this)), m_about(std::make_unique<About>(*this)),
       m_dialogArret(std::make_unique<DialogArret>(*this)),
-      m_dialogWeb(std::make_unique<DialogWeb>(*this)), m_fraicheur(clock)
+      m_dialogWeb(std::make_unique<DialogWeb>(*this)), m_fraicheur(clock),
+      m_journal(std::make_unique<journal::Journal>(clock_))
 {
+    // Shown once the acquisition that met the failure is over.
+    m_journal->surErreur([this](const QString& message) {
+        QTimer::singleShot(0, this, [this, message] {
+            messages.show(platform::MessageBoxes::Icon::Warning,
+                          platform::MessageBoxes::Buttons::Ok, QStringLiteral("Calorvue"), message);
+        });
+    });
     for (Form* f : std::initializer_list<Form*>{
              m_enregistreur.get(), m_initHeavyW.get(), m_formFermerExe.get(), m_selectDir.get(),
              m_formOption.get(), m_about.get(), m_dialogArret.get(), m_dialogWeb.get()})
@@ -87,6 +99,7 @@ void Programme::commencerFin(Form* epargnee)
         if (f != m_enregistreur.get() && f != epargnee)
             f->unload();
     m_enregistreur->arreterMinuteries();
+    terminerJournal();
     m_enFin = true;
 }
 
@@ -99,6 +112,41 @@ void Programme::terminer()
     for (Form* f : std::as_const(m_fenetres))
         if (f != m_enregistreur.get() && f != m_formFermerExe.get())
             f->unload();
+}
+
+QString Programme::dossierEnregistrements() const
+{
+    QString base = configuration.installe() ? platform.userDataFolder() : QString();
+    if (base.isEmpty())
+        base = configuration.dossierProgramme();
+    return platform::joinPath(base, journal::NomDossier);
+}
+
+void Programme::commencerJournal(int mode, int resolution)
+{
+    m_journal->ouvrir(dossierEnregistrements(),
+                      {{}, clock.now(), mode, globals.SectionCapteur, resolution},
+                      journal::Format::pourDecimale(platform.decimalSeparator()));
+}
+
+void Programme::journaliser(std::optional<double> valeur)
+{
+    m_journal->ajouter({clock.now(), valeur});
+}
+
+void Programme::terminerJournal()
+{
+    m_journal->fermer();
+}
+
+journal::Reprise Programme::repriseProposee(int capaciteBande) const
+{
+    return journal::evaluerReprise(dossierEnregistrements(), clock.now(), capaciteBande);
+}
+
+bool Programme::reprendreJournal(const journal::Reprise& reprise)
+{
+    return m_journal->reprendre(dossierEnregistrements(), reprise);
 }
 
 bool Programme::fenetrePermise(const Form& form) const

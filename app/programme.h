@@ -10,6 +10,11 @@
 #include <memory>
 #include <optional>
 
+namespace journal {
+class Journal;
+struct Reprise;
+} // namespace journal
+
 namespace platform {
 class Platform;
 class Clock;
@@ -87,6 +92,29 @@ public:
 
     bool aucuneFenetreChargee() const;
 
+    // The journal of the recordings: the one under way, or the last one of
+    // this run (for its export).
+    const journal::Journal& journal() const { return *m_journal; }
+    // Where the journals go: "Enregistrements" beside the configuration of a
+    // portable copy (and of the demo), in the user's data folder for an
+    // installed copy.
+    QString dossierEnregistrements() const;
+    // The main window's recording, told to its journal: started with the
+    // time scale `mode` and the resolution in use, one sample per
+    // acquisition (none when the reading was missing), stopped.
+    void commencerJournal(int mode, int resolution);
+    void journaliser(std::optional<double> valeur);
+    void terminerJournal();
+    // The interrupted recording of the journal folder as it would stand now,
+    // for a time strip of `capaciteBande` samples.
+    journal::Reprise repriseProposee(int capaciteBande) const;
+    // Goes on with `reprise` into its journal.
+    bool reprendreJournal(const journal::Reprise& reprise);
+    // "--reprendre": an interrupted recording is to be brought back at start
+    // without asking.
+    void demanderReprise(bool demandee) { m_repriseDemandee = demandee; }
+    bool repriseDemandee() const { return m_repriseDemandee; }
+
     // Begins the end of the run: unloads every window but the main window and
     // `epargnee` (a window allowed to outlive the main window; its own close
     // then ends the run) and stops the main window's timers. Does nothing when
@@ -120,6 +148,8 @@ private:
     Fraicheur m_fraicheur;
     // When Heavy Weather was last started, on the steady clock.
     std::optional<qint64> m_lancementHeavyWeather;
+    std::unique_ptr<journal::Journal> m_journal;
+    bool m_repriseDemandee = false;
     bool m_enFin = false;
     bool m_noticeFaite = false;
     bool m_termine = false;

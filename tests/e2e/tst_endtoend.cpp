@@ -193,6 +193,7 @@ void TestBoutEnBout::demarrageAttenteFermeture()
 
     const QStringList principale = fenetresVisibles(TitrePrincipal);
     QCOMPARE(principale.size(), 1);
+    const QDir journaux(QDir(programme).filePath(QStringLiteral("Enregistrements")));
     if (demandesIgnorees == 0) {
         // A click on On_Off records: the first sample comes one period (10 s) later.
         const QRect valeur(24, 8, 33, 17);
@@ -205,6 +206,13 @@ void TestBoutEnBout::demarrageAttenteFermeture()
         QTRY_VERIFY_WITH_TIMEOUT(pixelsDeCouleur(capture(principale.first()), graphique, vert) > 0,
                                  25000);
         QVERIFY(capture(principale.first()).copy(valeur) != avant.copy(valeur));
+        // The point drawn is in the recording's journal, marked as under way.
+        const QStringList csv = journaux.entryList({QStringLiteral("*.csv")}, QDir::Files);
+        QCOMPARE(csv.size(), 1);
+        const QRegularExpression ligne(QStringLiteral(
+            "\\r\\n\\d{4}-\\d\\d-\\d\\d([;,])\\d\\d:\\d\\d:\\d\\d\\1-?\\d+[.,]\\d\\r\\n"));
+        QVERIFY(ligne.match(QString::fromUtf8(lire(journaux.filePath(csv.first())))).hasMatch());
+        QVERIFY(QFile::exists(journaux.filePath(QStringLiteral("en-cours"))));
 
         const QString dossierCaptures = qEnvironmentVariable("CALORVUE_SCREENSHOTS");
         const int duree = qEnvironmentVariableIntValue("CALORVUE_SCREENSHOT_SECONDS");
@@ -252,6 +260,11 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     QCOMPARE(calorvue.exitCode(), 0);
     QVERIFY(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")));
     QVERIFY(m_systeme->findWindows(QStringLiteral("heavy weather")).isEmpty());
+    // Closed with the main window: the journal stays, no longer marked as under way.
+    if (demandesIgnorees == 0) {
+        QCOMPARE(journaux.entryList({QStringLiteral("*.csv")}, QDir::Files).size(), 1);
+        QVERIFY(!QFile::exists(journaux.filePath(QStringLiteral("en-cours"))));
+    }
 }
 
 void TestBoutEnBout::autourDeHeavyWeather_data()
