@@ -49,7 +49,9 @@ void Enregistreur::On_Off_Click()
         options.CommandOK()->setEnabled(false);
         razMesure();
         start();
-        m_programme.commencerJournal(m_modeTemps, m_graphique.resolution());
+        // A recording brought back goes on in its own journal.
+        if (!m_enReprise)
+            m_programme.commencerJournal(m_modeTemps, m_graphique.resolution());
     } else {
         m_programme.platform.beep();
         setEnabled(false);

@@ -213,7 +213,10 @@ bool MenuGraphique::reprendre()
                            .arg(erreur));
         return false;
     }
-    return m_enregistreur.reprendre(reprise);
+    if (!m_enregistreur.reprendre(reprise))
+        return false;
+    m_source->poursuivre();
+    return true;
 }
 
 void MenuGraphique::reprendreALAffichage()

@@ -3,6 +3,8 @@
 #include "about/about.h"
 #include "app/dialogarret.h"
 #include "app/enregistreur.h"
+#include "app/menugraphique.h"
+#include "app/sourcejournal.h"
 #include "config/formoption.h"
 #include "heavyweather/dialogweb.h"
 #include "heavyweather/formfermerexe.h"
@@ -29,8 +31,10 @@ Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
       m_formOption(std::make_unique<FormOption>(*this)), m_about(std::make_unique<About>(*this)),
       m_dialogArret(std::make_unique<DialogArret>(*this)),
       m_dialogWeb(std::make_unique<DialogWeb>(*this)), m_fraicheur(clock),
-      m_journal(std::make_unique<journal::Journal>(clock_))
+      m_journal(std::make_unique<journal::Journal>(clock_)),
+      m_sourceJournal(std::make_unique<SourceJournal>(*this))
 {
+    m_enregistreur->menuGraphique().setSource(m_sourceJournal.get());
     // Shown once the acquisition that met the failure is over.
     m_journal->surErreur([this](const QString& message) {
         QTimer::singleShot(0, this, [this, message] {
@@ -142,6 +146,13 @@ void Programme::terminerJournal()
 journal::Reprise Programme::repriseProposee(int capaciteBande) const
 {
     return journal::evaluerReprise(dossierEnregistrements(), clock.now(), capaciteBande);
+}
+
+void Programme::demanderReprise(bool demandee)
+{
+    m_repriseDemandee = demandee;
+    if (demandee)
+        m_enregistreur->menuGraphique().reprendreALAffichage();
 }
 
 bool Programme::reprendreJournal(const journal::Reprise& reprise)

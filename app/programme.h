@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class SourceJournal;
 namespace journal {
 class Journal;
 struct Reprise;
@@ -112,7 +113,7 @@ public:
     bool reprendreJournal(const journal::Reprise& reprise);
     // "--reprendre": an interrupted recording is to be brought back at start
     // without asking.
-    void demanderReprise(bool demandee) { m_repriseDemandee = demandee; }
+    void demanderReprise(bool demandee);
     bool repriseDemandee() const { return m_repriseDemandee; }
 
     // Begins the end of the run: unloads every window but the main window and
@@ -150,6 +151,7 @@ private:
     std::optional<qint64> m_lancementHeavyWeather;
     std::unique_ptr<journal::Journal> m_journal;
     bool m_repriseDemandee = false;
+    std::unique_ptr<SourceJournal> m_sourceJournal;
     bool m_enFin = false;
     bool m_noticeFaite = false;
     bool m_termine = false;

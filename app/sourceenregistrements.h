@@ -48,4 +48,6 @@ public:
     // and fills `reprise` with what to show up to now; on failure, false and
     // a French message saying why in `erreur`.
     virtual bool preparerReprise(RepriseEnregistrement* reprise, QString* erreur) = 0;
+    // The recording prepared is on screen again: it goes on from now.
+    virtual void poursuivre() {}
 };

@@ -3,6 +3,8 @@
 // stop or a close leaves its recording interrupted, ready to be resumed.
 #include "banc.h"
 
+#include "app/menugraphique.h"
+#include "app/sourceenregistrements.h"
 #include "journal/journal.h"
 #include "journal/lecture.h"
 #include "journal/reprise.h"
@@ -17,6 +19,8 @@ private slots:
     void chaqueAcquisitionJournalisee_data();
     void chaqueAcquisitionJournalisee();
     void finSansArretInterrompue();
+    void repriseParLeMenu_data();
+    void repriseParLeMenu();
     void journalImpossibleUnMessageApresLAcquisition();
     void dossierSelonLaCopie();
 };
@@ -114,6 +118,56 @@ void TestEnregistrements::finSansArretInterrompue()
     QVERIFY(banc.programme->reprendreJournal(r));
     QVERIFY(!journal::interrompu(dossier));
     QCOMPARE(journal::lireFichierJournal(r.chemin).echantillons.size(), 5);
+}
+
+void TestEnregistrements::repriseParLeMenu_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<bool>("reprise");
+    QTest::newRow("même capteur") << QByteArray("outdoor_temperature") << true;
+    QTest::newRow("autre capteur") << QByteArray("indoor_temperature") << false;
+}
+
+// Brought back through the chart menu: the chart shows the samples of the
+// journal and those missed, and the recording goes on in the same journal.
+void TestEnregistrements::repriseParLeMenu()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(bool, reprise);
+    Banc banc;
+    Enregistreur& f = banc.pret("20.0");
+    enregistrer(banc, f, {"21.4", "---", "22.0"});
+    const QString chemin = banc.programme->journal().chemin();
+    banc.programme.reset();
+    banc.horloge.advanceSecs(35);
+    banc.programme = std::make_unique<Programme>(banc.systeme, banc.horloge, banc.messages,
+                                                 banc.dossierProgramme);
+    Enregistreur& g = banc.pret("23.0", section);
+    MenuGraphique& menu = g.menuGraphique();
+    QCOMPARE(menu.source()->repriseDisponible(), reprise);
+    QCOMPARE(menu.reprendre(), reprise);
+    if (!reprise) {
+        QVERIFY(!g.enregistre());
+        QVERIFY(!banc.programme->journal().ouvert());
+        return;
+    }
+    QVERIFY(g.enregistre());
+    QVERIFY(!menu.source()->repriseDisponible());
+    const journal::Journal& j = banc.programme->journal();
+    QVERIFY(j.ouvert());
+    QCOMPARE(j.chemin(), chemin);
+    QCOMPARE(g.graphique().nbPoints(), 6);
+    banc.remplacerValeur("23.5");
+    banc.horloge.advanceSecs(10);
+    g.timerMesure_Timer();
+    const journal::JournalLu lu = journal::lireFichierJournal(chemin);
+    QVERIFY2(lu.lisible, qPrintable(lu.raison));
+    QCOMPARE(lu.echantillons.size(), 7);
+    QCOMPARE(lu.echantillons.at(0).valeur, std::optional<double>(21.4));
+    QVERIFY(!lu.echantillons.at(1).valeur);
+    QVERIFY(!lu.echantillons.at(4).valeur);
+    QCOMPARE(lu.echantillons.at(6).valeur, std::optional<double>(23.5));
+    QCOMPARE(banc.programme->journal().nombreMesures(), 7);
 }
 
 // The journal folder cannot be made (a file holds its name): one message,
