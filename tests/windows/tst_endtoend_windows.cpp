@@ -203,6 +203,9 @@ void TestBoutEnBoutWindows::initTestCase()
     QVERIFY2(QFile::exists(QStringLiteral(CALORVUE_DOSSIER "/calorvue.exe")),
              "the Windows folder is laid out by the dossier-windows target");
     QVERIFY(fenetresVisibles(TitreStation).isEmpty());
+    // A run stopped in the middle of a test that moved the profile leaves it back.
+    if (QString::fromStdWString(profilEnregistre()).contains(QStringLiteral("Météo Ωmega")))
+        QVERIFY(enregistrerProfil(L"%USERPROFILE%\\AppData\\Roaming"));
 }
 
 void TestBoutEnBoutWindows::fermerPrincipale(HWND principale, const QString& journal)
