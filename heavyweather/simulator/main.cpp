@@ -82,7 +82,7 @@ std::optional<int> analyser(QCommandLineParser& analyseur)
 {
     if (!analyseur.parse(QCoreApplication::arguments()))
         return echec(analyseur.errorText());
-    if (analyseur.isSet(QStringLiteral("help"))) {
+    if (analyseur.isSet(QStringLiteral("help")) || analyseur.isSet(QStringLiteral("help-all"))) {
         platform::writeText(stdout, qUtf8Printable(analyseur.helpText()));
         return 0;
     }
@@ -215,11 +215,14 @@ int main(int argc, char* argv[])
     // opens the window.
     const bool sansFenetre =
         analyseur.parse(arguments)
-            ? analyseur.isSet(QStringLiteral("install")) || analyseur.isSet(QStringLiteral("help"))
+            ? analyseur.isSet(QStringLiteral("install")) ||
+                  analyseur.isSet(QStringLiteral("help")) ||
+                  analyseur.isSet(QStringLiteral("help-all"))
             : std::any_of(options.cbegin(), options.cend(), [](const QString& a) {
                   return a == QLatin1String("--install") ||
                          a.startsWith(QLatin1String("--install=")) ||
-                         a == QLatin1String("--help") || a == QLatin1String("-h");
+                         a == QLatin1String("--help") || a == QLatin1String("--help-all") ||
+                         a == QLatin1String("-h");
               });
     if (sansFenetre) {
         QCoreApplication application(argc, argv);

@@ -404,6 +404,8 @@ void TestSimulateur::messagesLisibles_data()
     QTest::addColumn<QString>("attendu");
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << true
                           << QStringLiteral("Simulateur de station météo");
+    QTest::newRow("help-all") << QStringList{QStringLiteral("--help-all")} << 0 << true
+                              << QStringLiteral("Simulateur de station météo");
     // A folder under a file cannot be made; its name leaves the code page.
     QTest::newRow("folder that cannot be made")
         << QStringList{QStringLiteral("--install"), QStringLiteral("@/Météo Ωmega/station")} << 2
