@@ -9,6 +9,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
 chmod 755 "$travail"
+# A copy that nobody can read wherever the clone lies (a home folder closed to others).
+cp "$root/scripts/deps.sh" "$travail/deps.sh"
+chmod 755 "$travail/deps.sh"
 echecs=0
 
 echec() {
@@ -53,7 +56,7 @@ FIN
 # `ordinaire` is 1 (nobody, if the test runs as root), as root otherwise.
 lancer() {
     local bin=$1 ordinaire=$2
-    local commande=(env -i "PATH=$bin" "$root/scripts/deps.sh")
+    local commande=(env -i "PATH=$bin" "$travail/deps.sh")
     if [ "$ordinaire" = 1 ] && [ "$(id -u)" -eq 0 ]; then
         commande=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${commande[@]}")
     elif [ "$ordinaire" = 0 ] && [ "$(id -u)" -ne 0 ]; then
