@@ -272,7 +272,7 @@ void TestDrives::aMountThatNeverAnswersIsListedUntouched()
     QVERIFY2(why.isEmpty(),
              qPrintable(QStringLiteral("a mount namespace of the test's own is needed, so that "
                                        "the mount that never answers stalls no other "
-                                       "program (run as root, or allow user namespaces): ") +
+                                       "program; run the test as root, as CI does: ") +
                         why));
     QTemporaryDir mountPoint;
     QVERIFY(mountPoint.isValid());
