@@ -57,16 +57,35 @@ std::optional<I_Ofichier::Emplacement> preparer(const platform::Platform& system
         *erreur = QStringLiteral("La station de démonstration n'a pas pu être installée dans "
                                  "%1.\n%2")
                       .arg(QDir::toNativeSeparators(station),
-                           fini ? QString::fromLocal8Bit(installation.readAll()).trimmed()
+                           fini ? QString::fromUtf8(installation.readAll()).trimmed()
                                 : installation.errorString());
         return std::nullopt;
     }
 
+    // A profile folder whose name does not fit the configuration's encoding
+    // is stored by its short name.
+    const QString chemin = systeme.storablePath(QDir::toNativeSeparators(station));
+    if (chemin.isEmpty()) {
+        *erreur = QStringLiteral("Le chemin de la station de démonstration, %1, contient des "
+                                 "caractères que le système ne peut pas écrire dans le fichier "
+                                 "de configuration, et son disque ne lui donne pas de nom court "
+                                 "à leur place.")
+                      .arg(QDir::toNativeSeparators(station));
+        return std::nullopt;
+    }
+
+    // A configuration of its own that leads elsewhere than to the station (a
+    // name that an earlier version could not store) is written again; the
+    // sensor it chose stays.
     const I_Ofichier::Emplacement emplacement(dossier);
-    if (!QFileInfo::exists(I_Ofichier::cheminConfig(emplacement))) {
-        Globals globals;
-        globals.CheminHeavyWeather = QDir::toNativeSeparators(station);
-        globals.SectionCapteur = QStringLiteral("outdoor_temperature");
+    Globals globals;
+    const bool lue = QFileInfo::exists(I_Ofichier::cheminConfig(emplacement)) &&
+                     I_Ofichier::LitConfig(globals, emplacement);
+    if (!lue || !systeme.ordinaryFileExists(platform::joinPath(
+                    globals.CheminHeavyWeather, QStringLiteral("heavy weather.exe")))) {
+        globals.CheminHeavyWeather = chemin;
+        if (globals.SectionCapteur.isEmpty())
+            globals.SectionCapteur = QStringLiteral("outdoor_temperature");
         if (!I_Ofichier::EcritConfig(globals, emplacement, erreur))
             return std::nullopt;
     }

@@ -107,6 +107,17 @@ QString cheminConfig(const Emplacement& emplacement)
 bool EcritConfig(const Globals& globals, const Emplacement& emplacement, QString* erreur)
 {
     const QString chemin = emplacement.fichierEcrit();
+    // A character the file's encoding cannot hold would come back as another
+    // one, and the folder would be lost for every later start.
+    if (!platform::fitsEightBitNames(globals.CheminHeavyWeather)) {
+        signale(erreur, QStringLiteral("Impossible d'enregistrer la configuration dans le "
+                                       "fichier :\n%1\n\nLe chemin du dossier de Heavy Weather "
+                                       "contient des caractères que le système ne peut pas y "
+                                       "écrire :\n%2")
+                            .arg(QDir::toNativeSeparators(chemin),
+                                 QDir::toNativeSeparators(globals.CheminHeavyWeather)));
+        return false;
+    }
     if (emplacement.installe())
         QDir().mkpath(emplacement.dossierUtilisateur());
     const QByteArray contenu = champEntreGuillemets("NE PAS MODIFIER CE FICHIER") + ',' +

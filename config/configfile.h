@@ -13,8 +13,9 @@ QString cheminConfig(const Emplacement& emplacement);
 
 // Replaces the file atomically with the three lines written from
 // CheminHeavyWeather and SectionCapteur, creating the user's configuration
-// folder of an installed copy when needed. On failure the previous file is left
-// whole, `erreur` receives a French message and false is returned.
+// folder of an installed copy when needed. A folder whose name the system's
+// 8-bit file names cannot hold is not written. On failure the previous file is
+// left whole, `erreur` receives a French message and false is returned.
 bool EcritConfig(const Globals& globals, const Emplacement& emplacement, QString* erreur = nullptr);
 
 // Reads the file into CheminHeavyWeather and SectionCapteur. A file that

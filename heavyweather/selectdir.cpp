@@ -57,6 +57,21 @@ bool enregistrable(const QString& dossier)
            !dossier.contains(QLatin1Char('\n'));
 }
 
+// " (« Ω »)": the characters of `dossier` that the system's 8-bit file names
+// cannot hold, each once; empty when there are none.
+QString caracteresHorsPage(const QString& dossier)
+{
+    QStringList hors;
+    for (const char32_t point : dossier.toUcs4()) {
+        const QString caractere = QString::fromUcs4(&point, 1);
+        if (!platform::fitsEightBitNames(caractere) && !hors.contains(caractere))
+            hors.append(caractere);
+    }
+    if (hors.isEmpty())
+        return {};
+    return QStringLiteral(" (« %1 »)").arg(hors.join(QStringLiteral(" », « ")));
+}
+
 // A button whose caption wraps onto several lines when it does not fit on one.
 class BoutonMultiligne : public QPushButton
 {
@@ -157,6 +172,9 @@ QWidget* SelectDir::createControls()
 void SelectDir::onLoad()
 {
     m_programme.enregistreur().hide();
+    // Drive C: (on Linux, a Wine prefix's) comes first; the folder the list
+    // started on stays that of its drive, for when the user picks it again.
+    retenirDossier(m_c.Dir1->path());
     if (!m_c.Drive1->setDrive(QStringLiteral("c")))
         m_c.Drive1->setDrive(QDir::rootPath());
 }
@@ -179,6 +197,14 @@ QString SelectDir::dossierDuLecteur()
     return lecteurs->racine();
 }
 
+void SelectDir::retenirDossier(const QString& dossier)
+{
+    ListeLecteurs* lecteurs = m_c.Drive1;
+    const int lecteur = lecteurs->lecteurDe(dossier);
+    if (lecteur >= 0)
+        m_dossierParLecteur.insert(lecteurs->lecteurs()[lecteur].root, dossier);
+}
+
 void SelectDir::Drive1_Change()
 {
     // A drive without medium is not read at all: the folder list stays as it is.
@@ -196,15 +222,26 @@ void SelectDir::Dir1_Change()
         return;
     }
     const QString dossier = m_programme.platform.currentFolder();
-    m_programme.globals.CheminHeavyWeather = dossier;
-    const int lecteur = k.Drive1->lecteurDe(dossier);
-    if (lecteur >= 0)
-        m_dossierParLecteur.insert(k.Drive1->lecteurs()[lecteur].root, dossier);
+    // The configuration keeps a name outside the system's code page by its
+    // short form, never with its letters replaced.
+    const QString stockable = m_programme.platform.storablePath(dossier);
+    m_programme.globals.CheminHeavyWeather = stockable.isEmpty() ? dossier : stockable;
+    retenirDossier(dossier);
 
     const bool donnees = fichierDonnees(m_programme.platform, dossier);
     const bool heavyWeather =
         fichierOrdinaire(m_programme.platform, dossier, QStringLiteral("heavy weather.exe"));
-    if (donnees && heavyWeather && enregistrable(dossier)) {
+    QString refus;
+    if (!enregistrable(dossier))
+        refus = QStringLiteral("Le chemin de ce dossier contient un guillemet ou un saut de "
+                               "ligne : il ne peut pas être enregistré dans la configuration.");
+    else if (stockable.isEmpty())
+        refus = QStringLiteral("Le chemin de ce dossier contient des caractères que le système "
+                               "ne peut pas écrire dans le fichier de configuration%1, et son "
+                               "disque ne lui donne pas de nom court à leur place : il ne peut "
+                               "pas être enregistré.")
+                    .arg(caracteresHorsPage(dossier));
+    if (donnees && heavyWeather && refus.isEmpty()) {
         k.CommandOK->setEnabled(true);
         ecrireConfig();
     } else {
@@ -213,9 +250,7 @@ void SelectDir::Dir1_Change()
             m_programme.messages.show(
                 platform::MessageBoxes::Icon::Warning, platform::MessageBoxes::Buttons::Ok,
                 QStringLiteral("Calorvue"),
-                QStringLiteral("Le chemin de ce dossier contient un guillemet ou un saut de "
-                               "ligne : il ne peut pas être enregistré dans la configuration.\n\n"
-                               "Renommez le dossier, puis choisissez-le à nouveau."));
+                refus + QStringLiteral("\n\nRenommez le dossier, puis choisissez-le à nouveau."));
     }
     if (!donnees && heavyWeather)
         m_programme.dialogWeb().show();

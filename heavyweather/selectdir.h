@@ -71,6 +71,8 @@ private:
     // The folder the selected drive stands at: the current folder when it
     // lies on that drive, else the last folder opened there, else its root.
     QString dossierDuLecteur();
+    // Remembers `dossier` as the last folder opened on its drive.
+    void retenirDossier(const QString& dossier);
     // Writes the configuration; a failure is shown to the user.
     void ecrireConfig();
 

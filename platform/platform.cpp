@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -27,6 +28,11 @@ QList<WindowHandle> Platform::findProgramWindows(const QString& title, const QSt
     return found;
 }
 
+QString Platform::storablePath(const QString& path) const
+{
+    return fitsEightBitNames(path) ? path : QString();
+}
+
 void Platform::setLaunchFailureHandler(LaunchFailureHandler handler)
 {
     m_launchFailure = std::move(handler);
@@ -42,6 +48,11 @@ bool hasFileName(const QString& path, const QString& fileName)
 {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return QStringView(path).mid(cut + 1).compare(fileName, Qt::CaseInsensitive) == 0;
+}
+
+bool fitsEightBitNames(const QString& text)
+{
+    return QFile::decodeName(QFile::encodeName(text)) == text;
 }
 
 QString joinPath(const QString& folder, const QString& name)

@@ -61,6 +61,11 @@ public:
     // The copy of the data file `path` that holds the program's latest
     // writes: `path` itself, unless the system keeps them elsewhere for it.
     virtual QString dataFileToRead(const QString& path) const { return path; }
+    // The existing file or folder `path` in a form that the system's 8-bit
+    // file names keep whole (see fitsEightBitNames): `path` itself when it
+    // fits, else its short name where the system gives one; empty when it
+    // has none. Written with the separators of `path`.
+    virtual QString storablePath(const QString& path) const;
 
     // Makes `folder` the current folder and starts the program file named
     // `fileName` in it (letter case ignored), its window minimised where the
@@ -117,6 +122,11 @@ std::unique_ptr<Platform> createPlatform();
 // True when the last part of `path`, after its last "/" or "\\", is
 // `fileName`, letter case ignored.
 bool hasFileName(const QString& path, const QString& fileName);
+
+// True when `text` comes back unchanged from this system's 8-bit encoding of
+// file names (QFile::encodeName: UTF-8 on Linux, the ANSI code page on
+// Windows), the one the configuration file is written in.
+bool fitsEightBitNames(const QString& text);
 
 // Folder and file name joined with this system's separator (plain concatenation).
 QString joinPath(const QString& folder, const QString& name);

@@ -14,7 +14,7 @@ for arg in "$@"; do
     case "$arg" in
     --tests)
         packages+=(libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
-            clang libclang-rt-14-dev locales-all)
+            clang libclang-rt-14-dev locales-all libfuse3-dev)
         packages+=("${paquet[@]}") ;;
     --paquet)
         packages+=("${paquet[@]}") ;;
@@ -33,7 +33,20 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installation des paquets manquants : ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-$sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -eq 0 ]; then
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+elif command -v sudo >/dev/null; then
+    sudo apt-get update
+    sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+else
+    # A Debian installed with a root password has no sudo: the user runs the
+    # installation as root, then the command again.
+    cat >&2 <<FIN
+Ces paquets manquent, et sudo n'est pas installé : installez-les en tant que root
+(su demande le mot de passe de root), puis relancez la commande :
+
+  su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'
+FIN
+    exit 1
+fi

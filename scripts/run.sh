@@ -24,7 +24,9 @@ if [ ! -x "$station/heavy weather.exe" ]; then
     "$build/station-simulator" --install "$station" --with-data
 fi
 if [ ! -e "$build/Calorvue.cfg" ]; then
-    echo "Premier démarrage : dans la liste des dossiers, ouvrez « $station »."
+    echo "Premier démarrage : dans la liste des dossiers, ouvrez « $station »" \
+        "(si elle s'ouvre sur le lecteur C: d'un préfixe Wine, choisissez d'abord « / »" \
+        "dans la liste des lecteurs)."
 fi
 # The folder list of the installation dialog opens on the current folder.
 cd "$build"

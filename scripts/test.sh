@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Calorvue with warnings as errors and runs every test, the ones that
 # need an X server (Xvfb) included; the Debian package is built, installed and
-# removed again; then Calorvue is built for Windows and its tests run under Wine
+# removed again (a calorvue package already installed is removed first, and the
+# check says so); then Calorvue is built for Windows and its tests run under Wine
 # (scripts/test-windows.sh); then the Linux tests run again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the file parsers are
 # fuzzed for a short while. Any sanitizer report fails the run.

@@ -4,6 +4,7 @@
 // "--install <folder>" lays out a station folder and exits; on Windows the
 // folder also gets the DLLs and Qt plugins beside the simulator, so that the
 // copy runs from there.
+#include "platform/console.h"
 #include "station.h"
 #include "stationwindow.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -65,10 +67,29 @@ Reglages reglagesDonnes(const QCommandLineParser& analyseur)
     return reglages;
 }
 
+// Messages go out in UTF-8 to a pipe or a file, in UTF-16 to a Windows console:
+// whoever reads them decodes them as written.
 int echec(const QString& message)
 {
-    std::fprintf(stderr, "station-simulator : %s\n", qUtf8Printable(message));
+    platform::writeText(stderr,
+                        qUtf8Printable(QStringLiteral("station-simulator : %1\n").arg(message)));
     return 2;
+}
+
+// Parses the application's own arguments (on Windows, its wide command line);
+// answers --help and reports mistakes itself. Nothing when the program goes on.
+std::optional<int> analyser(QCommandLineParser& analyseur)
+{
+    if (!analyseur.parse(QCoreApplication::arguments()))
+        return echec(analyseur.errorText());
+    if (analyseur.isSet(QStringLiteral("help")) || analyseur.isSet(QStringLiteral("help-all"))) {
+        platform::writeText(stdout, qUtf8Printable(analyseur.helpText()));
+        return 0;
+    }
+    if (!analyseur.positionalArguments().isEmpty())
+        return echec(QStringLiteral("argument inattendu : %1")
+                         .arg(analyseur.positionalArguments().constFirst()));
+    return std::nullopt;
 }
 
 #ifdef Q_OS_WIN
@@ -194,27 +215,26 @@ int main(int argc, char* argv[])
     // opens the window.
     const bool sansFenetre =
         analyseur.parse(arguments)
-            ? analyseur.isSet(QStringLiteral("install")) || analyseur.isSet(QStringLiteral("help"))
+            ? analyseur.isSet(QStringLiteral("install")) ||
+                  analyseur.isSet(QStringLiteral("help")) ||
+                  analyseur.isSet(QStringLiteral("help-all"))
             : std::any_of(options.cbegin(), options.cend(), [](const QString& a) {
                   return a == QLatin1String("--install") ||
                          a.startsWith(QLatin1String("--install=")) ||
-                         a == QLatin1String("--help") || a == QLatin1String("-h");
+                         a == QLatin1String("--help") || a == QLatin1String("--help-all") ||
+                         a == QLatin1String("-h");
               });
     if (sansFenetre) {
         QCoreApplication application(argc, argv);
-        analyseur.process(application);
-        if (!analyseur.positionalArguments().isEmpty())
-            return echec(QStringLiteral("argument inattendu : %1")
-                             .arg(analyseur.positionalArguments().constFirst()));
+        if (const std::optional<int> fin = analyser(analyseur))
+            return *fin;
         return installer(analyseur.value(QStringLiteral("install")), reglagesDonnes(analyseur),
                          analyseur.isSet(QStringLiteral("with-data")));
     }
 
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("station-simulator"));
-    analyseur.process(application);
-    if (!analyseur.positionalArguments().isEmpty())
-        return echec(QStringLiteral("argument inattendu : %1")
-                         .arg(analyseur.positionalArguments().constFirst()));
+    if (const std::optional<int> fin = analyser(analyseur))
+        return *fin;
     return simuler(reglagesDonnes(analyseur));
 }

@@ -68,6 +68,12 @@ public:
     {
         return dataFileCopies.value(path, path);
     }
+    // The form given in storablePaths (empty: none), else the system's rule.
+    QString storablePath(const QString& path) const override
+    {
+        return storablePaths.contains(path) ? storablePaths.value(path)
+                                            : QtPlatform::storablePath(path);
+    }
 
     QString shortDateFormat() const override { return dateFormat; }
     QChar decimalSeparator() const override { return separator; }
@@ -94,6 +100,8 @@ public:
     QList<Window> windows;
     // Data file -> the copy the system keeps its program's writes in.
     QHash<QString, QString> dataFileCopies;
+    // Path -> the form the configuration stores it in; empty for none.
+    QHash<QString, QString> storablePaths;
 
     // Records.
     QList<Launch> launches;

@@ -1,6 +1,7 @@
 #include "platform/linux/drives.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -40,6 +41,27 @@ QString shownPrefix(const QString& home, const QString& prefix)
     if (!cleanHome.isEmpty() && cleanHome != QDir::rootPath() && isUnder(prefix, cleanHome))
         return QLatin1Char('~') + prefix.mid(cleanHome.size());
     return prefix;
+}
+
+// A field of mountinfo with the kernel's octal escapes (space, tab, line
+// feed, backslash) undone.
+QByteArray unescaped(const QByteArray& field)
+{
+    QByteArray text;
+    text.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c == '\\' && i + 3 < field.size() && field.at(i + 1) >= '0' && field.at(i + 1) <= '3' &&
+            field.at(i + 2) >= '0' && field.at(i + 2) <= '7' && field.at(i + 3) >= '0' &&
+            field.at(i + 3) <= '7') {
+            text.append(char((field.at(i + 1) - '0') * 64 + (field.at(i + 2) - '0') * 8 +
+                             (field.at(i + 3) - '0')));
+            i += 3;
+        } else {
+            text.append(c);
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -127,18 +149,53 @@ QList<Drive> listDrives(const QString& home, const QString& winePrefix,
     return drives + others;
 }
 
+QList<MountEntry> parseMountInfo(const QByteArray& text)
+{
+    QList<MountEntry> mounts;
+    for (const QByteArray& line : text.split('\n')) {
+        // id parent major:minor root mount-point options [optional...] - type source options
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf("-", 6);
+        if (fields.size() < 5 || separator < 0 || separator + 1 >= fields.size() ||
+            !fields.at(4).startsWith('/'))
+            continue;
+        mounts.append({QFile::decodeName(unescaped(fields.at(4))), fields.at(separator + 1)});
+    }
+    return mounts;
+}
+
+bool isRemoteFileSystem(const QByteArray& type)
+{
+    static const QByteArray networkTypes[] = {
+        "9p",     "afs",   "ceph", "cifs", "coda",  "davfs", "fuse",  "gfs2",  "glusterfs",
+        "lustre", "ncpfs", "nfs",  "nfs4", "ocfs2", "smb3",  "smbfs", "sshfs",
+    };
+    return type.startsWith("fuse.") || std::find(std::begin(networkTypes), std::end(networkTypes),
+                                                 type) != std::end(networkTypes);
+}
+
 QList<MountedVolume> mountedVolumes()
 {
+    QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
+    if (!mountInfo.open(QIODevice::ReadOnly))
+        return {};
     QList<MountedVolume> volumes;
-    for (const QStorageInfo& info : QStorageInfo::mountedVolumes()) {
+    for (const MountEntry& mount : parseMountInfo(mountInfo.readAll())) {
+        if (isRemoteFileSystem(mount.type)) {
+            volumes.append({mount.root, mount.type, {}, true});
+            continue;
+        }
+        if (!isOfferedVolume({mount.root, mount.type, {}, true}))
+            continue;
+        const QStorageInfo info(mount.root);
         if (!info.isValid())
             continue;
-        const QString root = info.rootPath();
         const bool ready = info.isReady();
-        // A file mounted on a file (a container's /etc/hosts) is no drive.
-        if (ready && !QFileInfo(root).isDir())
+        // A file mounted on a file (a container's /etc/hosts) is no drive, nor
+        // is a file system without room for anything.
+        if (ready && (!QFileInfo(mount.root).isDir() || info.bytesTotal() == 0))
             continue;
-        volumes.append({root, info.fileSystemType(), info.name(), ready});
+        volumes.append({mount.root, mount.type, info.name(), ready});
     }
     return volumes;
 }

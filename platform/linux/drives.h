@@ -34,7 +34,24 @@ bool isOfferedVolume(const MountedVolume& volume);
 QList<Drive> listDrives(const QString& home, const QString& winePrefix,
                         const QList<MountedVolume>& volumes);
 
-// The file systems mounted now.
+// A line of /proc/self/mountinfo: where a file system is mounted and its type.
+struct MountEntry
+{
+    QString root;
+    QByteArray type;
+};
+
+// The mounts of a /proc/self/mountinfo text, in its order; lines that are
+// not laid out as the kernel writes them are left out.
+QList<MountEntry> parseMountInfo(const QByteArray& text);
+
+// True for file systems served over the network or by a program of their
+// own (FUSE), which may never answer: they are listed, never queried.
+bool isRemoteFileSystem(const QByteArray& type);
+
+// The file systems mounted now. Only local ones are queried (label, size,
+// whether a medium is in); remote ones are listed as ready, without a label,
+// so that a server that does not answer cannot hold the list up.
 QList<MountedVolume> mountedVolumes();
 
 } // namespace platform

@@ -165,6 +165,13 @@ LaunchResult startThroughWine(const QString& wine, const QString& path, const QS
 
 } // namespace
 
+QProcessEnvironment nativeProgramEnvironment(QProcessEnvironment environment)
+{
+    if (!environment.value(QStringLiteral("DISPLAY")).isEmpty())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
 QString findProgramOnPath(const QString& name)
 {
     return QStandardPaths::findExecutable(name);
@@ -224,7 +231,12 @@ LaunchResult launchProgram(const QString& folder, const QString& fileName,
     if (!QFileInfo(path).isExecutable())
         return failure(
             QStringLiteral("Le programme « %1 » n'est pas exécutable :\n%2").arg(fileName, path));
-    if (!QProcess::startDetached(path, {}, here))
+    QProcess process;
+    process.setProgram(path);
+    process.setWorkingDirectory(here);
+    process.setProcessEnvironment(
+        nativeProgramEnvironment(QProcessEnvironment::systemEnvironment()));
+    if (!process.startDetached())
         return failure(QStringLiteral("Impossible de lancer « %1 ».").arg(fileName));
     return {true, {}};
 }

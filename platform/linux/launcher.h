@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <QObject>
+#include <QProcessEnvironment>
 
 #include <functional>
 
@@ -24,15 +25,21 @@ using LateFailure = std::function<void(const QString& message)>;
 // folder holds Wine's system.reg or dosdevices); empty for none.
 QString winePrefixOf(const QString& path);
 
+// The environment a Linux program is started in: `environment`, where an X
+// display is named, with Qt's platform set to X, so that a Qt program (the
+// station simulator) opens its window where other programs' windows are
+// reached, and not on Wayland even on a Wayland desktop.
+QProcessEnvironment nativeProgramEnvironment(QProcessEnvironment environment);
+
 // Makes `folder` the process's current folder, then starts the file of that
 // folder named `fileName` (as findFileIgnoringCase finds it) without waiting
 // for it, with the folder as its working folder: a Windows program (its first
 // bytes are "MZ") through Wine, minimised, with WINEPREFIX set to the Wine
-// prefix holding it; any other file directly when it is executable. Failures
-// known at once are returned in French. Wine's own refusal is known when
-// "wine start" ends: it goes to `lateFailure`, from the event loop, naming the
-// cause and the package to install, unless `owner` is gone by then. The
-// watched process belongs to `owner` (to the application without one).
+// prefix holding it; any other file directly when it is executable, in
+// nativeProgramEnvironment(). Failures known at once are returned in French.
+// Wine's own refusal is known when "wine start" ends: it goes to `lateFailure`, from the event
+// loop, naming the cause and the package to install, unless `owner` is gone by then. The watched
+// process belongs to `owner` (to the application without one).
 LaunchResult launchProgram(const QString& folder, const QString& fileName,
                            const ProgramFinder& findProgram = findProgramOnPath,
                            QObject* owner = nullptr, const LateFailure& lateFailure = {});

@@ -156,6 +156,24 @@ QString WindowsPlatform::dataFileToRead(const QString& path) const
     return m_store.fileToRead(path);
 }
 
+QString WindowsPlatform::storablePath(const QString& path) const
+{
+    if (fitsEightBitNames(path))
+        return path;
+    const QString native = QDir::toNativeSeparators(path);
+    const DWORD length = GetShortPathNameW(wide(native), nullptr, 0);
+    if (length == 0)
+        return {};
+    std::vector<wchar_t> buffer(length, L'\0');
+    const DWORD written = GetShortPathNameW(wide(native), buffer.data(), length);
+    if (written == 0 || written >= length)
+        return {};
+    QString shortPath = QString::fromWCharArray(buffer.data(), static_cast<qsizetype>(written));
+    if (!path.contains(QLatin1Char('\\')))
+        shortPath = QDir::fromNativeSeparators(shortPath);
+    return fitsEightBitNames(shortPath) ? shortPath : QString();
+}
+
 LaunchResult WindowsPlatform::launchFromFolder(const QString& folder, const QString& fileName)
 {
     const QString nativeFolder = QDir::toNativeSeparators(folder);

@@ -22,6 +22,9 @@ public:
 
     QList<Drive> drives() const override;
     QString dataFileToRead(const QString& path) const override;
+    // The short (8.3) name from GetShortPathNameW when `path` does not fit
+    // the ANSI code page; none when the volume keeps no short names.
+    QString storablePath(const QString& path) const override;
 
     // Starts `folder`\`fileName` with the folder as its current folder, its
     // window minimised without taking the focus. The failure message quotes

@@ -84,9 +84,11 @@ struct CasEcriture
 // "/données/été" as file names are stored: UTF-8 here, the ANSI code page
 // (Western European) on Windows.
 #ifdef Q_OS_WIN
-constexpr char DonneesEte[] = "/donn\xE9" "es/\xE9t\xE9";
+constexpr char DonneesEte[] = "/donn\xE9"
+                              "es/\xE9t\xE9";
 #else
-constexpr char DonneesEte[] = "/donn\xC3\xA9" "es/\xC3\xA9t\xC3\xA9";
+constexpr char DonneesEte[] = "/donn\xC3\xA9"
+                              "es/\xC3\xA9t\xC3\xA9";
 #endif
 
 class Ecriture : public Config, public ::testing::WithParamInterface<CasEcriture>
@@ -121,10 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("indoor_temperature"),
                     "\"NE PAS MODIFIER CE FICHIER\",\"C:\\Program Files\\Heavy Weather\"\r\n"
                     "\"Calorvue Vell\"\r\n\"indoor_temperature\"\r\n"},
-        CasEcriture{QStringLiteral("/données/été, hiver , printemps/"),
-                    QStringLiteral("outdoor_temperature"),
-                    QByteArray("\"NE PAS MODIFIER CE FICHIER\",\"") + DonneesEte +
-                        ", hiver , printemps/\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n"},
+        CasEcriture{
+            QStringLiteral("/données/été, hiver , printemps/"),
+            QStringLiteral("outdoor_temperature"),
+            QByteArray("\"NE PAS MODIFIER CE FICHIER\",\"") + DonneesEte +
+                ", hiver , printemps/\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n"},
         CasEcriture{QStringLiteral("  /a,b/ "), QStringLiteral(" x "),
                     "\"NE PAS MODIFIER CE FICHIER\",\"  /a,b/ \"\r\n\"Calorvue Vell\"\r\n"
                     "\" x \"\r\n"}));
@@ -317,6 +320,24 @@ TEST_F(Config, ecritureImpossibleDansUnDossierAbsent)
         verifieEchecDEcriture(dossierProgramme, erreur, ok);
         EXPECT_FALSE(QFileInfo::exists(I_Ofichier::cheminConfig(dossierProgramme)));
     }
+}
+
+// A folder name the file's encoding cannot hold (on Windows a letter outside
+// the ANSI code page, on Linux a lone UTF-16 half) is never written with
+// another character in its place: the write fails and the previous file stays.
+TEST_F(Config, cheminHorsDeLEncodageJamaisEcrit)
+{
+    ecrisBrut(precedent);
+#ifdef Q_OS_WIN
+    const QString chemin = QStringLiteral("C:/Météo Ωmega/Heavy Weather");
+#else
+    const QString chemin = QStringLiteral("/Heavy Weather/") + QChar(0xd800);
+#endif
+    QString erreur;
+    const bool ok = I_Ofichier::EcritConfig(globalsAvec(chemin, OUT), dossier.path(), &erreur);
+    verifieEchecDEcriture(dossier.path(), erreur, ok);
+    EXPECT_TRUE(erreur.contains(QDir::toNativeSeparators(chemin))) << erreur.toStdString();
+    EXPECT_EQ(contenu(), precedent);
 }
 
 #ifdef Q_OS_UNIX

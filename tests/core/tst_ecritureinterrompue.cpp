@@ -17,9 +17,14 @@
 #include <random>
 
 #ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 #endif
 
@@ -52,55 +57,157 @@ Globals globalsAvec(const QString& chemin)
 // read-only attribute does not stop writes in it), and Wine keeps no access
 // lists to refuse them.
 
+QString raisonSysteme(const char* appel)
+{
+    return QString::fromLatin1(appel) + QStringLiteral(" : ") +
+           QString::fromLocal8Bit(std::strerror(errno));
+}
+
 // Sets or clears the immutable attribute of a folder: nothing can then be created, renamed
 // or removed in it, by the superuser either. Needs the right to change that attribute.
-bool rendreImmuable(const QString& dossier, bool immuable)
+// Returns why it could not, empty on success.
+QString rendreImmuable(const QString& dossier, bool immuable)
 {
     const int fd = ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
-        return false;
+        return raisonSysteme("open");
     int attributs = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0;
-    if (ok) {
+    QString raison;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &attributs) != 0) {
+        raison = raisonSysteme("FS_IOC_GETFLAGS");
+    } else {
         attributs = immuable ? (attributs | FS_IMMUTABLE_FL) : (attributs & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &attributs) == 0;
+        if (::ioctl(fd, FS_IOC_SETFLAGS, &attributs) != 0)
+            raison = raisonSysteme("FS_IOC_SETFLAGS");
     }
     ::close(fd);
-    return ok;
+    return raison;
+}
+
+bool ecrireFichierProc(const char* chemin, const QByteArray& contenu)
+{
+    QFile f(QString::fromLatin1(chemin));
+    return f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size();
+}
+
+// Puts this process, once, in a mount namespace of its own whose mounts no other process
+// sees; an ordinary user first becomes root of a user namespace of its own. Returns why it
+// could not, empty on success.
+QString espaceDeMontagePrive()
+{
+    static const QString raison = [] {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return raisonSysteme("unshare");
+        if (uid != 0 &&
+            !(ecrireFichierProc("/proc/self/setgroups", "deny") &&
+              ecrireFichierProc("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") &&
+              ecrireFichierProc("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")))
+            return QStringLiteral("the user namespace could not be mapped");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return raisonSysteme("mount --make-rprivate /");
+        return QString();
+    }();
+    return raison;
+}
+
+// Mounts the folder over itself, read-only: nothing can be created in it, by the
+// superuser either, as with the immutable attribute. Returns why it could not, empty on
+// success.
+QString monterEnLectureSeule(const QString& dossier)
+{
+    if (const QString raison = espaceDeMontagePrive(); !raison.isEmpty())
+        return raison;
+    const QByteArray chemin = QFile::encodeName(dossier);
+    if (::mount(chemin.constData(), chemin.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return raisonSysteme("mount --bind");
+    if (::mount(nullptr, chemin.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) !=
+        0) {
+        const QString raison = raisonSysteme("mount -o remount,bind,ro");
+        ::umount2(chemin.constData(), MNT_DETACH);
+        return raison;
+    }
+    return {};
 }
 
 enum class Verrou { Permissions, Immuable };
 
-// Makes the program folder unwritable for the duration of a scope.
+// Makes the program folder unwritable for the duration of a scope. For the superuser too
+// (Verrou::Immuable): the immutable attribute, or, where the system refuses to set it (a
+// container without that right), a read-only mount of the folder.
 class DossierVerrouille
 {
 public:
-    DossierVerrouille(QString dossier, Verrou verrou)
-        : dossier_(std::move(dossier)), verrou_(verrou)
+    DossierVerrouille(QString dossier, Verrou verrou) : dossier_(std::move(dossier))
     {
-        if (verrou_ == Verrou::Permissions)
-            actif_ =
-                QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                    QFileDevice::ReadOther | QFileDevice::ExeOther);
-        else
-            actif_ = rendreImmuable(dossier_, true);
+        if (verrou == Verrou::Permissions) {
+            if (QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::ExeOther))
+                moyen_ = Moyen::Permissions;
+            else
+                raison_ = QStringLiteral("the permissions could not be changed");
+            return;
+        }
+        const QString attribut = rendreImmuable(dossier_, true);
+        if (attribut.isEmpty()) {
+            moyen_ = Moyen::Attribut;
+            return;
+        }
+        const QString montage = monterEnLectureSeule(dossier_);
+        if (montage.isEmpty()) {
+            moyen_ = Moyen::Montage;
+            return;
+        }
+        raison_ = QStringLiteral("neither the immutable attribute (%1) nor a read-only mount "
+                                 "(%2) could lock the folder: run the tests as root, or "
+                                 "allow user namespaces")
+                      .arg(attribut, montage);
     }
     ~DossierVerrouille()
     {
-        if (!actif_)
-            return;
-        if (verrou_ == Verrou::Permissions)
+        switch (moyen_) {
+        case Moyen::Aucun:
+            break;
+        case Moyen::Permissions:
             QFile::setPermissions(dossier_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ExeOwner);
-        else
+            break;
+        case Moyen::Attribut:
             rendreImmuable(dossier_, false);
+            break;
+        case Moyen::Montage:
+            ::umount2(QFile::encodeName(dossier_).constData(), MNT_DETACH);
+            break;
+        }
     }
-    bool actif() const { return actif_; }
+    DossierVerrouille(const DossierVerrouille&) = delete;
+    DossierVerrouille& operator=(const DossierVerrouille&) = delete;
+
+    bool actif() const { return moyen_ != Moyen::Aucun; }
+    // Why the folder could not be locked.
+    const QString& raison() const { return raison_; }
+    const char* moyen() const
+    {
+        switch (moyen_) {
+        case Moyen::Permissions:
+            return "permissions";
+        case Moyen::Attribut:
+            return "immutable attribute";
+        case Moyen::Montage:
+            return "read-only mount";
+        case Moyen::Aucun:
+            break;
+        }
+        return "none";
+    }
 
 private:
+    enum class Moyen { Aucun, Permissions, Attribut, Montage };
+
     QString dossier_;
-    Verrou verrou_;
-    bool actif_ = false;
+    Moyen moyen_ = Moyen::Aucun;
+    QString raison_;
 };
 
 class DossierEnLectureSeule : public ::testing::TestWithParam<Verrou>
@@ -120,9 +227,8 @@ TEST_P(DossierEnLectureSeule, messageClairEtFichierPrecedentIntact)
     bool ok = true;
     {
         DossierVerrouille verrou(dossier.path(), GetParam());
-        if (!verrou.actif())
-            GTEST_SKIP() << "the folder cannot be locked here (the immutable attribute needs "
-                            "the right to set it)";
+        ASSERT_TRUE(verrou.actif()) << verrou.raison().toStdString();
+        std::cout << "folder locked by " << verrou.moyen() << std::endl;
         // Permissions stop an ordinary user only, the immutable attribute everyone.
         std::optional<CommeUtilisateurOrdinaire> utilisateur;
         if (GetParam() == Verrou::Permissions) {

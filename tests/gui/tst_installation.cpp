@@ -122,6 +122,8 @@ private slots:
     void dossierRefuse_data();
     void dossierRefuse();
     void configurationImpossibleAEcrireEstSignalee();
+    void nomHorsDeLaPageDeCode_data();
+    void nomHorsDeLaPageDeCode();
     void dialogueWebUneFoisTantQuIlEstOuvert();
     void autreCapteurLaisseLaFenetreSansAcquisition();
     void annulerTermineLeProgramme_data();
@@ -136,6 +138,9 @@ private slots:
     void lecteursDuSysteme();
 #endif
     void changerDeLecteurRetrouveSonDossier();
+#ifndef Q_OS_WIN
+    void prefixeWineOuvertPuisDossierDeDepart();
+#endif
     void listeDesDossiers();
     void controlesDuDialogueWeb();
     void lienOuvreLAdresseDeTelechargement();
@@ -319,6 +324,42 @@ void TestInstallation::dossierRefuse()
     QCOMPARE(banc.programme->globals.CheminHeavyWeather, entrable ? chemin : QString());
 }
 
+void TestInstallation::nomHorsDeLaPageDeCode_data()
+{
+    QTest::addColumn<bool>("nomCourt");
+    QTest::newRow("stored by its short name") << true;
+    QTest::newRow("no short name: refused") << false;
+}
+
+// A folder whose name the configuration's encoding cannot hold (the Ω of code
+// page 1252 on Windows) is stored by the short name the system gives it, or
+// refused with the reason; never stored with its letters replaced.
+void TestInstallation::nomHorsDeLaPageDeCode()
+{
+    QFETCH(bool, nomCourt);
+    Installation banc;
+    banc.demarrer();
+    const QString chemin = banc.dossierHeavyWeather(QStringLiteral("Météo Ωmega"));
+    const QString court = QDir(banc.racine.path()).filePath(QStringLiteral("MTO~1"));
+    banc.systeme.storablePaths.insert(chemin, nomCourt ? court : QString());
+    banc.ouvrir(chemin);
+
+    QCOMPARE(banc.installation().CommandOK()->isEnabled(), nomCourt);
+    QCOMPARE(banc.programme->globals.CheminHeavyWeather, nomCourt ? court : chemin);
+    if (nomCourt) {
+        QCOMPARE(banc.config(), Installation::configAttendue(court));
+        QVERIFY(banc.messages.shown.isEmpty());
+        return;
+    }
+    QVERIFY(!QFile::exists(banc.cheminConfig()));
+    QCOMPARE(banc.messages.shown.size(), 1);
+    const QString texte = banc.messages.shown[0].text;
+    QVERIFY2(texte.contains(QStringLiteral("nom court")), qPrintable(texte));
+#ifdef Q_OS_WIN
+    QVERIFY2(texte.contains(QStringLiteral("(« Ω »)")), qPrintable(texte));
+#endif
+}
+
 void TestInstallation::configurationImpossibleAEcrireEstSignalee()
 {
     Installation banc;
@@ -447,9 +488,8 @@ void TestInstallation::lecteurs()
 
     QCOMPARE(lecteurs->lecteurs().first().name, NomRacine);
     QCOMPARE(lecteurs->lecteurs().first().root, Racine);
-    const auto wine =
-        std::find_if(lecteurs->lecteurs().cbegin(), lecteurs->lecteurs().cend(),
-                     [](const platform::Drive& l) { return l.name == NomSecond; });
+    const auto wine = std::find_if(lecteurs->lecteurs().cbegin(), lecteurs->lecteurs().cend(),
+                                   [](const platform::Drive& l) { return l.name == NomSecond; });
     QCOMPARE(wine != lecteurs->lecteurs().cend(), driveC);
     QCOMPARE(lecteurs->drive(), driveC ? NomSecond : NomRacine);
     if (!driveC)
@@ -548,6 +588,25 @@ void TestInstallation::changerDeLecteurRetrouveSonDossier()
     QCOMPARE(d.Dir1()->path(), programmes);
     QVERIFY(d.CommandOK()->isEnabled());
 }
+
+#ifndef Q_OS_WIN
+// With a Wine prefix, the dialog opens on its drive C:; drive "/" then leads
+// back to the folder it was started in (scripts/run.sh starts it in build/).
+void TestInstallation::prefixeWineOuvertPuisDossierDeDepart()
+{
+    Installation banc(true);
+    const QString depart = banc.dossier(QStringLiteral("build"), {QStringLiteral("Calorvue")},
+                                        {QStringLiteral("demo-station")});
+    banc.systeme.current = depart;
+    banc.demarrer();
+    SelectDir& d = banc.installation();
+    QCOMPARE(d.Drive1()->currentIndex(), 1);
+    QCOMPARE(d.Dir1()->path(), QDir(banc.wine.path()).filePath(QStringLiteral("drive_c")));
+
+    QVERIFY(d.Drive1()->setDrive(QStringLiteral("/")));
+    QCOMPARE(d.Dir1()->path(), depart);
+}
+#endif
 
 void TestInstallation::listeDesDossiers()
 {

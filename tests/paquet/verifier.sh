@@ -3,31 +3,49 @@
 # lintian finds no error, it installs with apt-get, "calorvue --version" runs
 # from PATH, the help page and the station simulator are where the program
 # looks, and removing it leaves none of its files behind. Needs root (sudo
-# otherwise); the package is removed again even when a check fails.
+# otherwise); the package is removed again even when a check fails. A calorvue
+# package already installed (a developer's, to try it) is removed first, and
+# the script says so and how to install it again.
 set -euo pipefail
 deb=$(realpath "$1")
 version=$(dpkg-deb -f "$deb" Version)
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 echec() {
     echo "ÉCHEC : $*" >&2
     exit 1
 }
 
-if dpkg-query -W -f='${Status}' calorvue 2>/dev/null | grep -q "install ok installed"; then
-    echec "calorvue est déjà installé sur cette machine : retirez-le avant le test"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null ||
+        echec "installer le paquet demande les droits de root, et sudo n'est pas installé :" \
+            "lancez la vérification en tant que root (su -c '$0 $deb')"
+    sudo=(sudo)
 fi
 
 travail=$(mktemp -d)
 installe=0
+retire=""
 nettoyer() {
     if [ "$installe" -eq 1 ]; then
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y calorvue >/dev/null 2>&1 || true
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y calorvue \
+            >/dev/null 2>&1 || true
     fi
     rm -rf "$travail"
+    if [ -n "$retire" ]; then
+        echo "calorvue $retire, installé avant la vérification, a été retiré ;" \
+            "réinstallez-le par apt-get install avec son paquet, en root" \
+            "(celui qui vient d'être vérifié : $deb)." >&2
+    fi
 }
 trap nettoyer EXIT
+
+if dpkg-query -W -f='${Status}' calorvue 2>/dev/null | grep -q "install ok installed"; then
+    retire=$(dpkg-query -W -f='${Version}' calorvue)
+    echo "== calorvue $retire est déjà installé : retiré avant la vérification" \
+        "(la configuration des utilisateurs, dans leurs dossiers, reste)"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y calorvue >/dev/null
+fi
 
 echo "== Contenu"
 dpkg-deb -c "$deb"
@@ -45,7 +63,7 @@ if grep -q '^E:' "$travail/lintian"; then
 fi
 
 echo "== Installation"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "$deb" >/dev/null
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" >/dev/null
 installe=1
 dpkg-query -L calorvue | sort >"$travail/fichiers"
 
@@ -64,7 +82,7 @@ done
 [ -f /usr/share/man/man1/calorvue.1.gz ] || echec "page de manuel absente"
 
 echo "== Retrait"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y calorvue >/dev/null
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y calorvue >/dev/null
 installe=0
 restes=()
 while IFS= read -r chemin; do

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 bool writeFile(const QString& path, const QByteArray& content, bool executable = false)
@@ -76,6 +78,8 @@ private slots:
     void findsTheFileIgnoringCase_data();
     void findsTheFileIgnoringCase();
     void runsAnExecutableInItsFolder();
+    void startsANativeProgramOnX_data();
+    void startsANativeProgramOnX();
     void runsAWindowsProgramThroughWineMinimised();
     void reportsWhatPreventsTheStart_data();
     void reportsWhatPreventsTheStart();
@@ -153,6 +157,60 @@ void TestLauncher::runsAnExecutableInItsFolder()
     const QString log = QDir(dir.path()).filePath(QStringLiteral("lance.txt"));
     QTRY_VERIFY_WITH_TIMEOUT(readFile(log).endsWith(QLatin1Char('\n')), 5000);
     QCOMPARE(canonical(readFile(log).trimmed()), canonical(dir.path()));
+}
+
+// On a Wayland desktop with XWayland, the station simulator must open its
+// window on X, where its window is found, minimised and closed.
+void TestLauncher::startsANativeProgramOnX_data()
+{
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<QByteArray>("qpaPlatform");
+    QTest::addColumn<QString>("platformSeen");
+    QTest::newRow("Wayland desktop with XWayland")
+        << QByteArray(":7") << QByteArray("wayland-0") << QByteArray() << "xcb";
+    QTest::newRow("Wayland asked for, X reachable")
+        << QByteArray(":7") << QByteArray("wayland-0") << QByteArray("wayland") << "xcb";
+    QTest::newRow("X desktop") << QByteArray(":7") << QByteArray() << QByteArray() << "xcb";
+    QTest::newRow("Wayland without X: left as it is")
+        << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << "wayland";
+    QTest::newRow("no display at all") << QByteArray() << QByteArray() << QByteArray() << "";
+}
+
+void TestLauncher::startsANativeProgramOnX()
+{
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(QByteArray, qpaPlatform);
+    QFETCH(QString, platformSeen);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(QDir(dir.path()).filePath(Program),
+                      "#!/bin/sh\necho \"qpa=$QT_QPA_PLATFORM\" > plateforme.txt\n", true));
+    const QByteArray names[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    const QByteArray values[] = {display, waylandDisplay, qpaPlatform};
+    QList<std::optional<QByteArray>> saved;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        saved.append(qEnvironmentVariableIsSet(names[i].constData())
+                         ? std::optional<QByteArray>(qgetenv(names[i].constData()))
+                         : std::nullopt);
+        if (values[i].isEmpty())
+            qunsetenv(names[i].constData());
+        else
+            qputenv(names[i].constData(), values[i]);
+    }
+    const platform::LaunchResult result = platform::launchProgram(dir.path(), Program);
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        if (saved[i])
+            qputenv(names[i].constData(), *saved[i]);
+        else
+            qunsetenv(names[i].constData());
+    }
+
+    QVERIFY2(result.ok, qPrintable(result.message));
+    const QString log = QDir(dir.path()).filePath(QStringLiteral("plateforme.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(log).endsWith(QLatin1Char('\n')), 5000);
+    QCOMPARE(readFile(log).trimmed(), QStringLiteral("qpa=") + platformSeen);
 }
 
 void TestLauncher::runsAWindowsProgramThroughWineMinimised()

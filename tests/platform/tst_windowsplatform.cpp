@@ -124,6 +124,8 @@ private slots:
     void failedLaunchSaysWhy_data();
     void failedLaunchSaysWhy();
     void drivesListTheSystemDrive();
+    void storablePathFitsTheCodePage_data();
+    void storablePathFitsTheCodePage();
     void readsTheVirtualStoreCopy();
     void userVirtualStore();
 
@@ -342,6 +344,47 @@ void TestWindowsPlatform::drivesListTheSystemDrive()
         QVERIFY(drive.name.at(0).isLower());
         QCOMPARE(drive.root, drive.name.toUpper() + QLatin1Char('/'));
     }
+}
+
+void TestWindowsPlatform::storablePathFitsTheCodePage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("separators");
+    QTest::newRow("inside code page 1252") << QStringLiteral("Météo Été") << true << false;
+    QTest::newRow("Greek letter, short name") << QStringLiteral("Météo Ωmega") << false << false;
+    QTest::newRow("Greek letter, native separators")
+        << QStringLiteral("Météo Ωmega") << false << true;
+    QTest::newRow("CJK, short name") << QStringLiteral("気象") << false << false;
+}
+
+// A folder named outside the ANSI code page (1252 for the tests) is given by
+// its short name, which fits it and leads to the same folder.
+void TestWindowsPlatform::storablePathFitsTheCodePage()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, kept);
+    QFETCH(bool, separators);
+    QCOMPARE(GetACP(), 1252u);
+    const QString folder = QDir(m_root->path()).filePath(name + QStringLiteral("/Heavy Weather"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("currdat.lst")), "x",
+                      QDateTime::currentDateTime()));
+    const QString path = separators ? QDir::toNativeSeparators(folder) : folder;
+
+    WindowsPlatform systeme;
+    const QString stored = systeme.storablePath(path);
+    QVERIFY(!stored.isEmpty());
+    QVERIFY(platform::fitsEightBitNames(stored));
+    if (kept) {
+        QCOMPARE(stored, path);
+        return;
+    }
+    QVERIFY(stored != path);
+    QCOMPARE(stored.contains(QLatin1Char('\\')), separators);
+    QVERIFY(QFileInfo(QDir(stored).filePath(QStringLiteral("currdat.lst"))).isFile());
+    // A folder that does not exist has no short name.
+    QCOMPARE(systeme.storablePath(path + QStringLiteral("Ω")), QString());
 }
 
 void TestWindowsPlatform::readsTheVirtualStoreCopy()

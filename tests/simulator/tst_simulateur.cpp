@@ -125,6 +125,8 @@ private slots:
     void dossiers();
     void reglagesInvalides_data();
     void reglagesInvalides();
+    void messagesLisibles_data();
+    void messagesLisibles();
 };
 
 void TestSimulateur::installation_data()
@@ -392,6 +394,53 @@ void TestSimulateur::reglagesInvalides()
     QVERIFY(simulateur.processus().exitCode() != 0);
     QVERIFY(simulateur.processus().readAllStandardOutput().isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(station.path()).filePath(QStringLiteral("currdat.lst"))));
+}
+
+void TestSimulateur::messagesLisibles_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("surLaSortie");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << true
+                          << QStringLiteral("Simulateur de station météo");
+    QTest::newRow("help-all") << QStringList{QStringLiteral("--help-all")} << 0 << true
+                              << QStringLiteral("Simulateur de station météo");
+    // A folder under a file cannot be made; its name leaves the code page.
+    QTest::newRow("folder that cannot be made")
+        << QStringList{QStringLiteral("--install"), QStringLiteral("@/Météo Ωmega/station")} << 2
+        << false << QStringLiteral("le dossier @/Météo Ωmega/station ne peut pas être créé");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--install"), QStringLiteral("@/x"), QStringLiteral("--écho")}
+        << 2 << false << QStringLiteral("'écho'");
+}
+
+// What the simulator writes to a pipe is UTF-8, accents and letters of any
+// alphabet included, on every system.
+void TestSimulateur::messagesLisibles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(bool, surLaSortie);
+    QFETCH(QString, attendu);
+    QTemporaryDir racine;
+    QVERIFY(racine.isValid());
+    const QString fichier = QDir(racine.path()).filePath(QStringLiteral("fichier"));
+    ecrire(fichier, "x");
+    for (QString& a : arguments)
+        a.replace(QLatin1Char('@'), fichier);
+    attendu = QDir::toNativeSeparators(attendu.replace(QLatin1Char('@'), fichier));
+
+    QProcess p;
+    p.start(Simulateur, arguments);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), code);
+    const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+    const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+    const QString lu = surLaSortie ? sortie : erreurs;
+    QVERIFY2(lu.contains(attendu), qPrintable(QStringLiteral("read: ") + lu));
+    QVERIFY(!lu.contains(QChar::ReplacementCharacter));
 }
 
 QTEST_GUILESS_MAIN(TestSimulateur)

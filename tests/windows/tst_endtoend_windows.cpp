@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <windows.h>
 
@@ -125,12 +127,49 @@ QProcessEnvironment environnementNu()
     return env;
 }
 
-// The demo's folder in the user's roaming profile. The tests run in the build's
-// own Wine prefix: its user's demo is the test's.
-QString dossierDemo()
+// The demo's folder in the user's roaming profile `profil`. The tests run in
+// the build's own Wine prefix: its user's demo is the test's.
+QString dossierDemo(const QString& profil = qEnvironmentVariable("APPDATA"))
 {
-    return QDir(QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")))
-        .filePath(QStringLiteral("Calorvue/demo"));
+    return QDir(QDir::fromNativeSeparators(profil)).filePath(QStringLiteral("Calorvue/demo"));
+}
+
+const wchar_t* const DossiersDuProfil =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+// The user's roaming profile folder as the registry names it (Windows reads
+// it there for every program); empty when it cannot be read.
+std::wstring profilEnregistre()
+{
+    wchar_t valeur[1024] = {};
+    DWORD taille = sizeof valeur;
+    if (RegGetValueW(HKEY_CURRENT_USER, DossiersDuProfil, L"AppData",
+                     RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, valeur,
+                     &taille) != ERROR_SUCCESS)
+        return {};
+    return valeur;
+}
+
+bool enregistrerProfil(const std::wstring& dossier)
+{
+    HKEY cle = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, DossiersDuProfil, 0, KEY_SET_VALUE, &cle) != ERROR_SUCCESS)
+        return false;
+    const LSTATUS statut = RegSetValueExW(
+        cle, L"AppData", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(dossier.c_str()),
+        static_cast<DWORD>((dossier.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(cle);
+    return statut == ERROR_SUCCESS;
+}
+
+// The short (8.3) form of an existing path; the path itself when it has none.
+QString nomCourt(const QString& chemin)
+{
+    const std::wstring natif = QDir::toNativeSeparators(chemin).toStdWString();
+    wchar_t court[1024] = {};
+    const DWORD n = GetShortPathNameW(natif.c_str(), court, 1024);
+    return n > 0 && n < 1024 ? QDir::fromNativeSeparators(QString::fromWCharArray(court, n))
+                             : chemin;
 }
 
 } // namespace
@@ -154,6 +193,9 @@ private:
     QProcess m_calorvue;
     // The program's copy; it goes once the program has ended.
     std::unique_ptr<QTemporaryDir> m_copie;
+    // The profile folder the registry named before a test changed it.
+    std::optional<std::wstring> m_profilAvant;
+    QString m_dossierDemo;
 };
 
 void TestBoutEnBoutWindows::initTestCase()
@@ -161,6 +203,9 @@ void TestBoutEnBoutWindows::initTestCase()
     QVERIFY2(QFile::exists(QStringLiteral(CALORVUE_DOSSIER "/calorvue.exe")),
              "the Windows folder is laid out by the dossier-windows target");
     QVERIFY(fenetresVisibles(TitreStation).isEmpty());
+    // A run stopped in the middle of a test that moved the profile leaves it back.
+    if (QString::fromStdWString(profilEnregistre()).contains(QStringLiteral("Météo Ωmega")))
+        QVERIFY(enregistrerProfil(L"%USERPROFILE%\\AppData\\Roaming"));
 }
 
 void TestBoutEnBoutWindows::fermerPrincipale(HWND principale, const QString& journal)
@@ -183,6 +228,13 @@ void TestBoutEnBoutWindows::cleanup()
     for (HWND station : fenetresVisibles(TitreStation))
         PostMessageW(station, WM_CLOSE, 0, 0);
     QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreStation).isEmpty(), 10000);
+    if (m_profilAvant) {
+        QVERIFY(enregistrerProfil(*m_profilAvant));
+        m_profilAvant.reset();
+    }
+    if (!m_dossierDemo.isEmpty())
+        QDir(m_dossierDemo).removeRecursively();
+    m_dossierDemo.clear();
     m_copie.reset();
     QDir(dossierDemo()).removeRecursively();
 }
@@ -199,12 +251,12 @@ void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
     QVERIFY(copierDossier(QStringLiteral(CALORVUE_DOSSIER), programme));
     QVERIFY(copierDossier(QStringLiteral(CALORVUE_DOSSIER), station));
     QVERIFY(QFile::remove(QDir(station).filePath(QStringLiteral("calorvue.exe"))));
-    QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE),
-                               {QStringLiteral("--install"), station,
-                                QStringLiteral("--dashes-secs"), QStringLiteral("10"),
-                                QStringLiteral("--period"), QStringLiteral("200"),
-                                QStringLiteral("--script"), QStringLiteral("21.3")}),
-             0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral(SIMULATEUR_EXE),
+                          {QStringLiteral("--install"), station, QStringLiteral("--dashes-secs"),
+                           QStringLiteral("10"), QStringLiteral("--period"), QStringLiteral("200"),
+                           QStringLiteral("--script"), QStringLiteral("21.3")}),
+        0);
     QVERIFY(QFile::exists(QDir(station).filePath(QStringLiteral("heavy weather.exe"))));
 
     QFile config(QDir(programme).filePath(QStringLiteral("Calorvue.cfg")));
@@ -222,10 +274,10 @@ void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
     // Heavy Weather is started from its folder and still says "--.-": the wait
     // window is shown, the main window is not.
     const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
-    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(lire(journal))
-                                 .contains(QStringLiteral("start cwd=") + station,
-                                           Qt::CaseInsensitive),
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QString::fromUtf8(lire(journal))
+            .contains(QStringLiteral("start cwd=") + station, Qt::CaseInsensitive),
+        60000);
     QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 60000);
     QVERIFY(fenetresVisibles(TitrePrincipal).isEmpty());
     QVERIFY(lire(QDir(station).filePath(QStringLiteral("currdat.lst"))).contains("\"--.-\""));
@@ -257,8 +309,12 @@ void TestBoutEnBoutWindows::demarrageEnregistrementFermeture()
 void TestBoutEnBoutWindows::demonstration_data()
 {
     QTest::addColumn<bool>("installee");
-    QTest::newRow("copie portable") << false;
-    QTest::newRow("copie installée") << true;
+    QTest::addColumn<bool>("profilHorsPage");
+    QTest::newRow("copie portable") << false << false;
+    QTest::newRow("copie installée") << true << false;
+    // A user whose profile folder is named outside the ANSI code page (1252
+    // here, without Ω): the demo configuration keeps its short name.
+    QTest::newRow("profil hors de la page de code") << false << true;
 }
 
 // The demo station is set up in the user's profile from the simulator the
@@ -267,10 +323,22 @@ void TestBoutEnBoutWindows::demonstration_data()
 void TestBoutEnBoutWindows::demonstration()
 {
     QFETCH(bool, installee);
+    QFETCH(bool, profilHorsPage);
     QVERIFY(!qEnvironmentVariableIsEmpty("APPDATA"));
     QVERIFY(QDir(dossierDemo()).removeRecursively());
     m_copie = std::make_unique<QTemporaryDir>();
     QVERIFY(m_copie->isValid());
+    m_dossierDemo = dossierDemo();
+    if (profilHorsPage) {
+        QCOMPARE(GetACP(), 1252u);
+        const QString profil =
+            QDir(m_copie->path()).filePath(QStringLiteral("Météo Ωmega/AppData"));
+        QVERIFY(QDir().mkpath(profil));
+        m_profilAvant = profilEnregistre();
+        QVERIFY(!m_profilAvant->empty());
+        QVERIFY(enregistrerProfil(QDir::toNativeSeparators(profil).toStdWString()));
+        m_dossierDemo = dossierDemo(profil);
+    }
     const QString programme = QDir(m_copie->path()).filePath(QStringLiteral("Calorvue"));
     QVERIFY(copierDossier(QStringLiteral(CALORVUE_DOSSIER), programme));
     if (installee) {
@@ -287,11 +355,13 @@ void TestBoutEnBoutWindows::demonstration()
 
     // The station runs from its folder in the profile, then its first value
     // brings the main window up, the value shown.
-    const QString station = QDir(dossierDemo()).filePath(QStringLiteral("station"));
+    const QString station = QDir(m_dossierDemo).filePath(QStringLiteral("station"));
     const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
+    // Started from its folder, by its short name when its own does not fit.
     const auto demarree = [&journal, &station] {
-        return QString::fromUtf8(lire(journal))
-            .contains(QStringLiteral("start cwd=") + station, Qt::CaseInsensitive);
+        const QString lu = QString::fromUtf8(lire(journal));
+        return lu.contains(QStringLiteral("start cwd=") + station, Qt::CaseInsensitive) ||
+               lu.contains(QStringLiteral("start cwd=") + nomCourt(station), Qt::CaseInsensitive);
     };
     QTRY_VERIFY_WITH_TIMEOUT(demarree() || m_calorvue.state() == QProcess::NotRunning ||
                                  !fenetresVisibles(TitreMessage).isEmpty(),
