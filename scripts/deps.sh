@@ -14,7 +14,7 @@ for arg in "$@"; do
     case "$arg" in
     --tests)
         packages+=(libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
-            clang libclang-rt-14-dev locales-all)
+            clang libclang-rt-14-dev locales-all reuse)
         packages+=("${paquet[@]}") ;;
     --paquet)
         packages+=("${paquet[@]}") ;;

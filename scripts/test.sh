@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Calorvue with warnings as errors and runs every test, the ones that
+# Checks that every file carries its licence (reuse lint), builds Calorvue with warnings as errors and runs every test, the ones that
 # need an X server (Xvfb) included; the Debian package is built, installed and
 # removed again; then Calorvue is built for Windows and its tests run under Wine
 # (scripts/test-windows.sh); then the Linux tests run again built with
@@ -11,6 +11,8 @@ build="$root/build-tests"
 asan="$root/build-asan"
 
 "$root/scripts/deps.sh" --tests
+# Every file says under which licence it is (REUSE: headers, .reuse/dep5, LICENSES/).
+reuse --root "$root" lint >/dev/null || { reuse --root "$root" lint; exit 1; }
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALORVUE_WERROR=ON >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600)
