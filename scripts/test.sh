@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks that every file carries its licence (reuse lint), builds Calorvue with warnings as errors and runs every test, the ones that
-# need an X server (Xvfb) included; the Debian package is built, installed and
+# Checks that every file says its licence (reuse lint), builds Calorvue with
+# warnings as errors and runs every test, the ones that need an X server (Xvfb)
+# included; the Debian package is built, installed and
 # removed again; then Calorvue is built for Windows and its tests run under Wine
 # (scripts/test-windows.sh); then the Linux tests run again built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the file parsers are
