@@ -9,7 +9,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2
 )
 # Building the Debian package and checking it.
-paquet=(dpkg-dev file lintian desktop-file-utils appstream)
+paquet=(dpkg-dev file lintian desktop-file-utils appstream python3-debian)
 for arg in "$@"; do
     case "$arg" in
     --tests)
@@ -20,7 +20,8 @@ for arg in "$@"; do
         packages+=("${paquet[@]}") ;;
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-            dpkg-dev xz-utils wine wine64 nsis xvfb xauth openbox x11-utils xdotool) ;;
+            dpkg-dev xz-utils wine wine64 nsis osslsigncode openssl xvfb xauth openbox x11-utils
+            xdotool) ;;
     esac
 done
 

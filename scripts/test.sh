@@ -18,7 +18,18 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALORVUE_WERROR
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600)
 
-# The Debian package: built, validated, installed and removed again.
+# A release build refuses settings left empty or to example values (in a build
+# folder of its own, whose cache holds none of them); then the Debian package
+# is built as usual, validated, installed and removed again.
+refus="$build/publication-refusee"
+rm -rf "$refus"
+if CALORVUE_BUILD_PAQUET="$refus" "$root/scripts/paquet.sh" --publication >"$refus.log" 2>&1 ||
+    ! grep -q "Publication refusée" "$refus.log"; then
+    cat "$refus.log"
+    echo "ÉCHEC : scripts/paquet.sh --publication n'a pas refusé les réglages vides" >&2
+    exit 1
+fi
+grep -A9 "Publication refusée" "$refus.log"
 deb=$("$root/scripts/paquet.sh" | tail -n 1)
 "$root/tests/paquet/verifier.sh" "$deb"
 
