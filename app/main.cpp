@@ -77,6 +77,7 @@ int main(int argc, char* argv[])
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication::setApplicationName(QStringLiteral("Calorvue"));
     QApplication::setApplicationVersion(QStringLiteral(CALORVUE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("calorvue"));
     QApplication app(argc, argv);
     bool avecDemo = false;
     const QStringList arguments = QApplication::arguments();

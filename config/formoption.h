@@ -28,6 +28,8 @@ public:
     void CommandAnnuler_Click();
     void aide_Click();
     void menabout_Click();
+    // The program's licence; Qt's own box tells Qt's.
+    void licence_Click();
 
     // Controls; referring to one loads the window. Every control, the inert
     // ones included, carries its own name (Frame1, Temp_OUT...) as object name.
