@@ -31,7 +31,7 @@ set(calorvue_reglages
     CALORVUE_URL_TELECHARGEMENT "Where the Heavy Weather installer can be downloaded (empty: no link)"
     CALORVUE_AUTEUR_EMAIL "The author's e-mail address, a link of the About box (empty: no link)"
     CALORVUE_AUTEUR_SITE "The author's web page, a link of the About box (empty: no link)"
-    CALORVUE_MAINTENEUR "Who answers for the Debian package, \"Name <address>\" (empty: the person who builds it, from DEBFULLNAME and DEBEMAIL or the account)"
+    CALORVUE_MAINTENEUR "Who answers for the Debian package, \"Name <address>\" (empty: DEBFULLNAME <DEBEMAIL>, or an address under .invalid)"
     CALORVUE_APPSTREAM_ID "The AppStream component id, reverse-DNS from the project's own domain (empty: calorvue)"
     CALORVUE_URL_CAPTURE "Where docs/calorvue.png is published, the AppStream screenshot (empty: left out)")
 set(calorvue_vides)
@@ -42,7 +42,7 @@ while(calorvue_reglages)
     if(${variable} MATCHES "example\\.(com|org)")
         set_property(CACHE ${variable} PROPERTY VALUE "")
     endif()
-    if(${variable} STREQUAL "" OR ${variable} MATCHES "(^|[.@/])(example\\.|exemple\\.|mondomaine\\.)")
+    if(${variable} STREQUAL "" OR ${variable} MATCHES "example\\.|exemple\\.|mondomaine\\.|\\.invalid")
         list(APPEND calorvue_vides ${variable})
     endif()
 endwhile()
@@ -63,19 +63,13 @@ set(calorvue_appstream_id "${CALORVUE_APPSTREAM_ID}")
 if(calorvue_appstream_id STREQUAL "")
     set(calorvue_appstream_id calorvue)
 endif()
+# Without a maintainer, the one who builds, by Debian's own variables, or an
+# address under the reserved domain .invalid, which says there is none.
 set(calorvue_mainteneur "${CALORVUE_MAINTENEUR}")
 if(calorvue_mainteneur STREQUAL "")
-    if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+    if(NOT "$ENV{DEBFULLNAME}" STREQUAL "" AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
         set(calorvue_mainteneur "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
     else()
-        cmake_host_system_information(RESULT hote QUERY HOSTNAME)
-        set(compte "$ENV{USER}")
-        if(compte STREQUAL "")
-            set(compte "$ENV{LOGNAME}")
-        endif()
-        if(compte STREQUAL "")
-            set(compte root)
-        endif()
-        set(calorvue_mainteneur "${compte} <${compte}@${hote}>")
+        set(calorvue_mainteneur "${calorvue_titulaire} <calorvue@non-publie.invalid>")
     endif()
 endif()
