@@ -718,7 +718,7 @@ void TestOptions::licenceEtAProposDeQt()
     qt->trigger();
     QCOMPARE(titre, QStringLiteral("À propos de Qt"));
     QVERIFY(texte.contains(QLatin1String(QT_VERSION_STR)));
-    QVERIFY(texte.contains(QLatin1String("LGPL")));
+    QVERIFY(texte.contains(QLatin1String("GNU (L)GPL")));
     QVERIFY(options.isVisible());
 }
 
