@@ -73,7 +73,7 @@ while IFS= read -r fichier; do
     case "$fichier" in
     *.cpp | *.h | *.rc.in) entete "$fichier" "$licence" "// " "" oui ;;
     *.nsi.in | *.nsh) entete "$fichier" "$licence" "; " "" oui ;;
-    *.sh | *.sh.in | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.txt | *.supp | *.desktop | \
+    *.sh | *.sh.in | *.py | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.txt | *.supp | *.desktop | \
         .gitignore | .gitattributes | */.gitattributes | .clang-format | .ci/*)
         entete "$fichier" "$licence" "# " "" oui ;;
     *.md) entete "$fichier" "$licence" "<!-- " " -->" oui ;;
