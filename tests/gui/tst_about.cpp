@@ -359,7 +359,7 @@ void TestAbout::afficherDeuxFoisUneSeuleFenetre()
     QVERIFY(about.isVisible());
     QCOMPARE(about.window(), premiere.data());
     QCOMPARE(chargements.count(), 1);
-    QVERIFY(about.Label1()->font().underline());
+    QCOMPARE(about.Label1()->font().underline(), !AdresseMail.isEmpty());
     int boites = 0;
     for (QWidget* haut : QApplication::topLevelWidgets())
         boites += haut->objectName() == QLatin1String("About");
