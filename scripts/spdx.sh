@@ -12,6 +12,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+if ! command -v reuse >/dev/null; then
+    echo "reuse manque : installez le paquet reuse (scripts/deps.sh --tests)" >&2
+    exit 1
+fi
+
 titulaire="Les auteurs de Calorvue"
 # Written in two parts, so that the tools reading this file's header do not
 # take these words for it.
