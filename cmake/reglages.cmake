@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The settings only the publisher knows: addresses and names, one cache
 # variable each. Left empty (the default), no link is offered for them and the
 # package and AppStream files leave the optional field out or use a value

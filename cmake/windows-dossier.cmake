@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Script mode (cmake -P), two modes:
 #   MODE=layout  lays out DOSSIER: the PROGRAMMES, the PLUGINS (relative to PLUGINS_DIR),
 #                the help folder AIDE, and every DLL these import that is not a

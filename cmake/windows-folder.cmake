@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The folder to copy to a Windows computer, <build>/Calorvue: calorvue.exe,
 # the station simulator that "calorvue --demo" sets up, every DLL they need
 # that Windows does not ship, Qt's platform and style plugins, the help

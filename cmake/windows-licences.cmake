@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Script mode (cmake -P): the licences/ folder of the Windows folder DOSSIER.
 #   MODE=ecrire    writes it: the licence texts (GPL-3.0, LGPL-3.0, GPL-2.0, from
 #                  TEXTES_DIR), the GCC runtime's and MinGW-w64's Debian copyright

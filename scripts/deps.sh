@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages Calorvue needs to build, run and test, when missing.
 set -euo pipefail
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Windows folder (scripts/windows.sh, same options: --tests,
 # --publication), then its setup
 # and its portable archive: build-windows/Calorvue-VERSION-setup.exe and

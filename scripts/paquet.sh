@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package of Calorvue, build-paquet/calorvue_<version>_<arch>.deb,
 # and prints its path. --publication refuses to build while a publisher's
 # setting (cmake/reglages.cmake) is empty or an example value.

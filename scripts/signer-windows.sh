@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Signs Windows programs and DLLs in place (Authenticode, osslsigncode) when the
 # build is given a code-signing certificate; does nothing otherwise:
 #   CALORVUE_SIGN_PKCS12     the certificate and its key, a PKCS#12 file

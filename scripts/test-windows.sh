@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Windows folder, its setup and the Windows tests (scripts/installeur-windows.sh --tests),
 # signed with a certificate made for the run, and checks every signature;
 # then runs those tests under Wine on a private X server with a window manager:

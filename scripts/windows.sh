@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Calorvue for 64-bit Windows on this Debian machine: MinGW-w64, and Qt for
 # Windows built once per machine from Debian's source (scripts/windows-qt.sh).
 # Lays out build-windows/Calorvue, the folder to copy to a Windows computer.

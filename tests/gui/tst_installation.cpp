@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The installation dialog and the missing-data-file dialog it opens.
 #include "banc.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The options dialog: its layout and menus, the sensor choice, OK and Annuler,
 // the reset of the configuration, the help page.
 #include "banc.h"

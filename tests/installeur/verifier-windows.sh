@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the Windows setup and portable archive of a Windows build folder
 # (target installeur-windows) under Wine, in a Wine prefix of their own made
 # afresh: tests/installeur/verifier-windows.sh BUILD-WINDOWS

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Checks a package's machine-readable copyright file (DEP-5):
 copyright.py COPYRIGHT INSTALLED-FILE...
 It parses strictly, every License of a Files paragraph has its text (in the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the Debian package given: its menu entry and AppStream file validate,
 # the AppStream file gives both licences, the copyright file parses as DEP-5
 # and covers every file of the package, lintian finds no error, it installs with apt-get, "calorvue --version" runs

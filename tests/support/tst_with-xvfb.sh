@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # with-xvfb.sh runs its command on a display of its own, and with --wm fails,
 # without running the command, when the window manager does not come up.
 set -u
