@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "about/about.h"
 
 #include "app/controles.h"
@@ -37,12 +40,12 @@ QString adresseSite()
 
 QString texteMail()
 {
-    return adresseMail().isEmpty() ? QStringLiteral("Aide de Calorvue") : adresseMail();
+    return adresseMail().isEmpty() ? QStringLiteral(CALORVUE_TITULAIRE) : adresseMail();
 }
 
 QString texteSite()
 {
-    return adresseSite().isEmpty() ? QStringLiteral("AideWS2300_01.htm") : adresseSite();
+    return adresseSite().isEmpty() ? QStringLiteral("Logiciel libre, GPL v3+") : adresseSite();
 }
 
 QLabel* label(const QString& nom, const QString& texte, QWidget* parent, const QRect& geometrie)
@@ -105,8 +108,8 @@ QWidget* About::createControls()
     QLabel* label3 = label(QStringLiteral("Label3"), versionAffichee(), frame1,
                            twips::rect(1560, 920, 615, 255));
     label3->setFont(policeSansSerif(9.75));
-    QLabel* label5 = label(QStringLiteral("Label5"), QStringLiteral("© Calorvue 2026"), frame1,
-                           twips::rect(2280, 975, 1335, 135));
+    QLabel* label5 = label(QStringLiteral("Label5"), QStringLiteral("© Calorvue " CALORVUE_ANNEE),
+                           frame1, twips::rect(2280, 975, 1335, 135));
     label5->setFont(policeSerif(6));
     colorer(label5, label5->palette().color(QPalette::Dark));
 
@@ -121,14 +124,12 @@ QWidget* About::createControls()
     m_mail = zoneLien(QStringLiteral("Mail"), w, twips::rect(1080, 1800, 3015, 615));
     m_label1 =
         label(QStringLiteral("Label1"), texteMail(), m_mail, twips::rect(720, 240, 2175, 255));
-    colorer(m_label1, VertLien);
     m_image1 =
         image(QStringLiteral("Image1"), iconeLettre(), m_mail, twips::rect(120, 120, 480, 480));
 
     m_siteVell = zoneLien(QStringLiteral("SiteVell"), w, twips::rect(360, 2520, 3855, 615));
     m_label2 =
         label(QStringLiteral("Label2"), texteSite(), m_siteVell, twips::rect(1440, 120, 2295, 255));
-    colorer(m_label2, VertLien);
     m_image2 =
         image(QStringLiteral("Image2"), banniere(), m_siteVell, twips::rect(240, 0, 1095, 495));
     m_image2->setScaledContents(true);
@@ -140,7 +141,15 @@ QWidget* About::createControls()
         controle->setMouseTracking(true);
         controle->setAttribute(Qt::WA_NoMousePropagation);
     }
-    QWidget* const liens[] = {m_mail, m_label1, m_image1, m_siteVell, m_label2, m_image2};
+    QList<QWidget*> liens;
+    if (!adresseMail().isEmpty()) {
+        colorer(m_label1, VertLien);
+        liens << m_mail << m_label1 << m_image1;
+    }
+    if (!adresseSite().isEmpty()) {
+        colorer(m_label2, VertLien);
+        liens << m_siteVell << m_label2 << m_image2;
+    }
     for (QWidget* lien : liens) {
         lien->setCursor(main);
         lien->installEventFilter(this);
@@ -244,12 +253,12 @@ void About::Form_MouseMove()
 
 void About::Mail_MouseMove()
 {
-    souligner(Label1(), true);
+    souligner(Label1(), !adresseMail().isEmpty());
 }
 
 void About::SiteVell_MouseMove()
 {
-    souligner(Label2(), true);
+    souligner(Label2(), !adresseSite().isEmpty());
 }
 
 void About::Mail_Click()
@@ -264,9 +273,7 @@ void About::SiteVell_Click()
 
 void About::OuvreMail()
 {
-    if (adresseMail().isEmpty())
-        m_programme.platform.openUrl(QUrl::fromLocalFile(m_programme.cheminAide()));
-    else
+    if (!adresseMail().isEmpty())
         m_programme.platform.openUrl(QUrl(QStringLiteral("mailto:") + adresseMail() +
                                           QStringLiteral("?Subject=") +
                                           QStringLiteral("Calorvue")));
@@ -274,10 +281,28 @@ void About::OuvreMail()
 
 void About::OuvreSite()
 {
-    if (adresseSite().isEmpty())
-        m_programme.platform.openUrl(QUrl::fromLocalFile(m_programme.cheminAide()));
-    else
+    if (!adresseSite().isEmpty())
         m_programme.platform.openUrl(QUrl(adresseSite()));
+}
+
+QString About::licence()
+{
+    return QStringLiteral(
+               "Calorvue %1\n© %2 %3\n\n"
+               "Calorvue est un logiciel libre : vous pouvez le redistribuer et le modifier "
+               "selon les termes de la Licence publique générale GNU (GNU GPL) publiée par la "
+               "Free Software Foundation, version 3 ou (à votre choix) toute version "
+               "ultérieure.\n\n"
+               "Calorvue est distribué dans l'espoir qu'il sera utile, mais SANS AUCUNE "
+               "GARANTIE, sans même la garantie implicite de QUALITÉ MARCHANDE ou d'ADÉQUATION "
+               "À UN USAGE PARTICULIER. Voyez la GNU GPL pour plus de détails.\n\n"
+               "Le texte de la licence accompagne Calorvue (dossier « licences » sous Windows, "
+               "/usr/share/common-licenses/GPL-3 sous Debian) ; il est aussi sur "
+               "https://www.gnu.org/licenses/gpl-3.0.html.\n\n"
+               "Calorvue utilise Qt, sous licence GNU LGPL version 3 : voyez « À propos de Qt » "
+               "dans le menu « ? » des options.")
+        .arg(QStringLiteral(CALORVUE_VERSION), QStringLiteral(CALORVUE_ANNEE),
+             QStringLiteral(CALORVUE_TITULAIRE));
 }
 
 void About::souligner(QLabel* label, bool souligne)

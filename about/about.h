@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "app/form.h"
@@ -8,8 +11,8 @@ class QPushButton;
 
 // The About box: the program's name and version, and two links that the
 // system shell opens, a new e-mail to the author and the author's web page.
-// Without an address in the build settings, a link shows the name of the help
-// page shipped beside the program and opens that page.
+// Without an address in the build settings, its place shows the copyright
+// holder, or the licence, as plain text, and offers no link.
 // Each link is underlined from the moment the pointer enters its area until
 // the pointer reaches the window background. Every control carries its own
 // name (Frame1, Label1...) as object name.
@@ -39,6 +42,9 @@ public:
     void Mail_Click();
     // A click on the web area, its address or its banner.
     void SiteVell_Click();
+
+    // The program's copyright and licence notice, in French.
+    static QString licence();
 
 protected:
     QWidget* createControls() override;

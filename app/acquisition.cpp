@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The acquisition cycle: On/Off, the time-scale button, the two timers.
 #include "app/dialogarret.h"
 #include "app/enregistreur.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's part of the chart: the resolution buttons and the scroll
 // bar around it, and the procedures the acquisition cycle calls on it.
 #include "app/enregistreur.h"

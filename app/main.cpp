@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/demo.h"
 #include "app/programme.h"
 #include "app/widgetmessageboxes.h"
@@ -87,6 +90,7 @@ int main(int argc, char* argv[])
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication::setApplicationName(QStringLiteral("Calorvue"));
     QApplication::setApplicationVersion(QStringLiteral(CALORVUE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("calorvue"));
     QApplication app(argc, argv);
     bool avecDemo = false;
     bool reprendre = false;

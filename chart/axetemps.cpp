@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The time strip under the chart: marks, time labels, scrolling, restart when used up.
 #include "chart/graphique.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The chart: its surfaces and grids, the vertical calibration, the trace
 // drawn point by point and redrawn from the history.
 #include "chart/graphique.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Script mode (cmake -P), two modes:
 #   MODE=layout  lays out DOSSIER: the PROGRAMMES, the PLUGINS (relative to PLUGINS_DIR),
 #                the help folder AIDE, and every DLL these import that is not a
@@ -6,7 +9,8 @@
 #                shipped in DOSSIER or a Windows system DLL, the station simulator
 #                is there for the demo, and calorvue.exe is a 64-bit GUI program
 #                declaring per-monitor DPI awareness and the common controls 6,
-#                with its version information (VERSION).
+#                with its version information (VERSION, LegalCopyright, and the
+#                publisher EDITEUR when given).
 # Lists come with "|" between their items. SYSTEME is the list of system DLLs,
 # OBJDUMP the MinGW-w64 objdump; STRIP, when given, strips the copies.
 cmake_minimum_required(VERSION 3.22)
@@ -149,7 +153,11 @@ elseif(MODE STREQUAL "check")
         if(DEFINED VERSION)
             # The version resource holds its texts in UTF-16LE, each ended by a NUL.
             file(READ "${exe}" octets HEX)
-            foreach(texte "ProductVersion" "${VERSION}")
+            set(textes "ProductVersion" "${VERSION}" "LegalCopyright")
+            if(DEFINED EDITEUR AND EDITEUR MATCHES "^[ -~]+$")
+                list(APPEND textes "${EDITEUR}")
+            endif()
+            foreach(texte IN LISTS textes)
                 string(HEX "${texte}" hex)
                 string(REGEX REPLACE "(..)" "\\100" hex "${hex}")
                 string(FIND "${octets}" "${hex}0000" position)

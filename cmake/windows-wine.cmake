@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Windows programs built on a Unix host run under Wine, through wine-run.sh in
 # the build folder: a private Wine prefix there, Qt's DLLs and the MinGW-w64
 # runtime on the DLL search path, Qt's plugins found, Wine's own chatter kept

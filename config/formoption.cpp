@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "config/formoption.h"
 
 #include "about/about.h"
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QUrl>
 
@@ -268,7 +272,13 @@ void FormOption::menuBarre(QWidget* fenetre)
           {"menuFormaExel", "Enregistrement format Excel"},
           {"menuFormaTxt", "Enregistrement format TXT", true}}},
         {"menuTrans", "Transmission", {{"FTP", "FTP"}, {"manuTransMail", "Mail"}}},
-        {"pointIntero", "?", {{"aide", "Aide / Help"}, {"menabout", "A propos / About"}}},
+        {"pointIntero",
+         "?",
+         {{"aide", "Aide / Help"},
+          {"menabout", "A propos / About"},
+          {"s5", "-"},
+          {"licence", "Licence de Calorvue"},
+          {"aproposQt", "À propos de Qt"}}},
     };
     for (const Menu& m : menus) {
         QMenu* menu = barre->addMenu(QString::fromUtf8(m.texte));
@@ -287,6 +297,12 @@ void FormOption::menuBarre(QWidget* fenetre)
                 m_c.aide = action;
             else if (nom == QLatin1String("menabout"))
                 m_c.menabout = action;
+            else if (nom == QLatin1String("licence"))
+                connect(action, &QAction::triggered, this, &FormOption::licence_Click);
+            else if (nom == QLatin1String("aproposQt"))
+                connect(action, &QAction::triggered, fenetre, [fenetre] {
+                    QMessageBox::aboutQt(fenetre, QStringLiteral("À propos de Qt"));
+                });
             else if (!action->isSeparator())
                 action->setEnabled(false);
         }
@@ -431,6 +447,13 @@ void FormOption::aide_Click()
 void FormOption::menabout_Click()
 {
     m_programme.about().show();
+}
+
+void FormOption::licence_Click()
+{
+    m_programme.messages.show(platform::MessageBoxes::Icon::Information,
+                              platform::MessageBoxes::Buttons::Ok,
+                              QStringLiteral("Licence de Calorvue"), About::licence());
 }
 
 QGroupBox* FormOption::Frame1()

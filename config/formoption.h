@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "app/form.h"
@@ -33,6 +36,8 @@ public:
     void CommandAnnuler_Click();
     void aide_Click();
     void menabout_Click();
+    // The program's licence; Qt's own box tells Qt's.
+    void licence_Click();
 
     // Gives up a temperature choice that OK has not applied: SectionCapteur
     // and the selection go back to what the dialog found when it loaded. The

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "heavyweather/dialogweb.h"
 
 #include "app/controles.h"
@@ -49,6 +52,8 @@ void ajusterPolice(QLabel* label)
     label->setFont(police);
 }
 
+const QString AdresseAbsente = QStringLiteral("Adresse non fournie avec cette copie de Calorvue.");
+
 } // namespace
 
 QString DialogWeb::adresseTelechargement()
@@ -97,17 +102,22 @@ QWidget* DialogWeb::createControls()
     for (QLabel* texte : {k.Label2, k.Label3, k.Label4})
         ajusterPolice(texte);
 
-    k.Label5 = etiquette(adresseTelechargement(), w, twips::rect(120, 2880, 5655, 255));
-    QFont lien = policeSansSerif(8.25);
-    lien.setUnderline(true);
-    lien.setBold(false);
-    k.Label5->setFont(lien);
-    QPalette couleurLien = k.Label5->palette();
-    couleurLien.setColor(QPalette::WindowText, QColor(0, 128, 0));
-    k.Label5->setPalette(couleurLien);
-    k.Label5->setCursor(Qt::PointingHandCursor);
-    k.Label5->setMouseTracking(true);
-    k.Label5->installEventFilter(this);
+    // Without a download address in the build settings, no link is offered.
+    const QString adresse = adresseTelechargement();
+    k.Label5 = etiquette(adresse.isEmpty() ? AdresseAbsente : adresse, w,
+                         twips::rect(120, 2880, 5655, 255));
+    if (!adresse.isEmpty()) {
+        QFont lien = policeSansSerif(8.25);
+        lien.setUnderline(true);
+        lien.setBold(false);
+        k.Label5->setFont(lien);
+        QPalette couleurLien = k.Label5->palette();
+        couleurLien.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        k.Label5->setPalette(couleurLien);
+        k.Label5->setCursor(Qt::PointingHandCursor);
+        k.Label5->setMouseTracking(true);
+        k.Label5->installEventFilter(this);
+    }
 
     k.Command1 = new QPushButton(QStringLiteral("OK"), w);
     k.Command1->setGeometry(twips::rect(2280, 3360, 1095, 495));
@@ -178,7 +188,9 @@ void DialogWeb::Label5_MouseMove()
 
 void DialogWeb::Label5_Click()
 {
-    const QString adresse = c().Label5->text();
+    const QString adresse = adresseTelechargement();
+    if (adresse.isEmpty())
+        return;
     if (!m_programme.platform.openUrl(QUrl(adresse)))
         m_programme.messages.show(
             platform::MessageBoxes::Icon::Warning, platform::MessageBoxes::Buttons::Ok,

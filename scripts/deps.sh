@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages Calorvue needs to build, run and test, when missing.
 set -euo pipefail
 
@@ -9,18 +12,19 @@ packages=(
     fonts-dejavu-core fonts-liberation2
 )
 # Building the Debian package and checking it.
-paquet=(dpkg-dev file lintian desktop-file-utils appstream)
+paquet=(dpkg-dev file lintian desktop-file-utils appstream python3-debian)
 for arg in "$@"; do
     case "$arg" in
     --tests)
         packages+=(libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool imagemagick
-            clang libclang-rt-14-dev locales-all libfuse3-dev)
+            clang libclang-rt-14-dev locales-all libfuse3-dev reuse)
         packages+=("${paquet[@]}") ;;
     --paquet)
         packages+=("${paquet[@]}") ;;
     --windows)
         packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-            dpkg-dev xz-utils wine wine64 nsis xvfb xauth openbox x11-utils xdotool) ;;
+            dpkg-dev xz-utils wine wine64 nsis osslsigncode openssl xvfb xauth openbox x11-utils
+            xdotool) ;;
     esac
 done
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the libFuzzer targets with clang (tree build-fuzz), replays each seed
 # corpus, then fuzzes each target: fuzz.sh [SECONDS_PER_TARGET] (default 600).
 # Inputs found along the way are kept in build-fuzz/corpus; a crash, leak,

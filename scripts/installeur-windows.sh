@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Windows folder (scripts/windows.sh, same options), then its setup
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Builds the Windows folder (scripts/windows.sh, same options: --tests,
+# --publication), then its setup
 # and its portable archive: build-windows/Calorvue-VERSION-setup.exe and
 # build-windows/Calorvue-VERSION-portable.zip.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Measures the Windows build under Wine beside the Linux build, both in Release,
 # each against its own build of the station simulator, on a private X server
 # with a window manager: CPU while recording and peak memory (VmHWM) of the

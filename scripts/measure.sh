@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Measures Calorvue beside a minimal Qt Widgets program, both built in Release and
 # run on a private X server with a window manager: start-up time, peak memory,
 # CPU while recording, CPU while waiting for a station that ignores close requests.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Calorvue and starts it against the demo station (the project's own
 # stand-in for Heavy Weather).
 set -euo pipefail

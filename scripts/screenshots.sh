@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Takes the screenshots of the docs from the running program under Xvfb: every
 # window along a first start (docs/fenetres/), and the main window after it has
 # recorded from the demo station for SECONDS (default 600) (docs/calorvue.png),

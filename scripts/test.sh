@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Calorvue with warnings as errors and runs every test, the ones that
-# need an X server (Xvfb) included; the Debian package is built, installed and
+# Checks that every file says its licence (reuse lint), builds Calorvue with
+# warnings as errors and runs every test, the ones that need an X server (Xvfb)
+# included; the Debian package is built, installed and
 # removed again (a calorvue package already installed is removed first, and the
 # check says so); then Calorvue is built for Windows and its tests run under Wine
 # (scripts/test-windows.sh); then the Linux tests run again built with
@@ -12,11 +13,24 @@ build="$root/build-tests"
 asan="$root/build-asan"
 
 "$root/scripts/deps.sh" --tests
+# Every file says under which licence it is (REUSE: headers, .reuse/dep5, LICENSES/).
+reuse --root "$root" lint >/dev/null || { reuse --root "$root" lint; exit 1; }
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALORVUE_WERROR=ON >/dev/null
 cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j2 --timeout 600)
 
-# The Debian package: built, validated, installed and removed again.
+# A release build refuses settings left empty or to example values (in a build
+# folder of its own, whose cache holds none of them); then the Debian package
+# is built as usual, validated, installed and removed again.
+refus="$build/publication-refusee"
+rm -rf "$refus"
+if CALORVUE_BUILD_PAQUET="$refus" "$root/scripts/paquet.sh" --publication >"$refus.log" 2>&1 ||
+    ! grep -q "Publication refusée" "$refus.log"; then
+    cat "$refus.log"
+    echo "ÉCHEC : scripts/paquet.sh --publication n'a pas refusé les réglages vides" >&2
+    exit 1
+fi
+grep -A9 "Publication refusée" "$refus.log"
 deb=$("$root/scripts/paquet.sh" | tail -n 1)
 "$root/tests/paquet/verifier.sh" "$deb"
 

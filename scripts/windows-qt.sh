@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Qt for 64-bit Windows (MinGW-w64) from Debian's own qtbase source,
 # once per machine, into a cache folder named by version and options.
 # Prints the install folder on its last line. Set CALORVUE_QT_CACHE to move

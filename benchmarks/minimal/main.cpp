@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The smallest Qt Widgets program with a window: one label in a small window
 // titled "Qt minimal". The yardstick for Calorvue's start-up, memory and idle CPU.
 // With --minuterie the window is titled "Qt minimal minuterie" and a timer wakes

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Station simulator: stands in for Heavy Weather. Keeps currdat.lst of its own
 // folder up to date and shows a window titled "Heavy Weather". Its settings come
 // from "simulateur.ini" beside it, overridden by the command line;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the program's icon, as the program draws it, to PNG files of the
 // sizes given: "calorvue-icones <folder> <size>...", one <size>x<size>.png each.
 #include "resources/icones.h"

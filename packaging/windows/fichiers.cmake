@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Script mode (cmake -P): writes, from the Windows folder DOSSIER, the lists of
 # files the setup installs and its uninstaller removes, into SORTIE (a folder):
 #   installer.nsh    SetOutPath and File for every file of DOSSIER,

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Windows setup and the portable archive, made from the Windows folder by
 # the target installeur-windows (not part of ALL):
 #   <build>/Calorvue-VERSION-setup.exe     NSIS setup (packaging/windows/calorvue.nsi.in),

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the program's icon as a Windows icon file, drawn at every size Windows
 // asks for: iconewindows FILE.ico
 #include "resources/icones.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The chart and its time strip on surfaces of their own, driven as the main
 // window drives them, without the window.
 #include "chart/graphique.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the configuration file of the folder given as argument over and over, alternating
 // a long and a short Heavy Weather folder (the first write is the long one), until killed.
 // Prints the number of each write on a line of its own once that write has succeeded.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One step of a run of an installed or portable copy living in the folder
 // given: "outil_emplacement <folder> ecrire|lire|effacer". The copy is
 // installed when the folder holds the setup's mark. Prints the configuration

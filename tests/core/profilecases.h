@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The INI look-up's cases: the file's bytes, the names looked up and the text

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writing the configuration when it cannot be done, or when the program dies in the middle:
 // the previous file always stays whole.
 #include "config/configfile.h"

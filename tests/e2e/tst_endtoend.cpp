@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program against the real station simulator, on a private X server.
 #include "outilsx11.h"
 #include "platform/linux/processes.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A first start as a newcomer makes it, by real keys and clicks on a private X
 // server: installation, options, start-up wait, recording, stop, close.
 #include "outilsx11.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The About box: its layout, its two links, and the program's pictures.
 #include "banc.h"
 
@@ -26,9 +29,18 @@ namespace {
 
 const QColor VertLien(0, 128, 0);
 
-// The addresses of the build settings; empty ones send to the help page.
+// The addresses of the build settings (this suite runs with the build's own,
+// empty by default, and with test addresses); an empty one offers no link.
 const QString AdresseMail = QStringLiteral(CALORVUE_AUTEUR_EMAIL);
 const QString AdresseSite = QStringLiteral(CALORVUE_AUTEUR_SITE);
+
+bool estLien(const QString& nom)
+{
+    static const QStringList mail{"Mail", "Label1", "Image1"};
+    static const QStringList site{"SiteVell", "Label2", "Image2"};
+    return (mail.contains(nom) && !AdresseMail.isEmpty()) ||
+           (site.contains(nom) && !AdresseSite.isEmpty());
+}
 
 QUrl pageAide(const Banc& banc)
 {
@@ -184,17 +196,24 @@ void TestAbout::liensEnVertSurAdresses()
 {
     Banc banc;
     About& about = banc.programme->about();
-    for (QLabel* lien : {about.Label1(), about.Label2()}) {
-        QVERIFY(!lien->text().isEmpty());
-        QCOMPARE(lien->palette().color(QPalette::WindowText), VertLien);
-        QVERIFY(!lien->font().underline());
+    const struct
+    {
+        QLabel* label;
+        QString adresse;
+        QString sansAdresse;
+    } liens[] = {{about.Label1(), AdresseMail, QStringLiteral("Les auteurs de Calorvue")},
+                 {about.Label2(), AdresseSite, QStringLiteral("Logiciel libre, GPL v3+")}};
+    for (const auto& lien : liens) {
+        QCOMPARE(lien.label->text(), lien.adresse.isEmpty() ? lien.sansAdresse : lien.adresse);
+        QCOMPARE(lien.label->palette().color(QPalette::WindowText),
+                 lien.adresse.isEmpty() ? QApplication::palette().color(QPalette::WindowText)
+                                        : VertLien);
+        QVERIFY(!lien.label->font().underline());
+        QVERIFY2(QFontMetrics(lien.label->font()).horizontalAdvance(lien.label->text()) <=
+                     lien.label->width(),
+                 qPrintable(lien.label->text()));
+        QVERIFY2(!lien.adresse.contains(QLatin1String("example.")), qPrintable(lien.adresse));
     }
-    QCOMPARE(about.Label1()->text(),
-             AdresseMail.isEmpty() ? QStringLiteral("Aide de Calorvue") : AdresseMail);
-    QCOMPARE(about.Label2()->text(),
-             AdresseSite.isEmpty() ? QStringLiteral("AideWS2300_01.htm") : AdresseSite);
-    for (const QString& adresse : {AdresseMail, AdresseSite})
-        QVERIFY2(!adresse.contains(QLatin1String("example.")), qPrintable(adresse));
     auto* label5 = about.window()->findChild<QLabel*>(QStringLiteral("Label5"));
     QCOMPARE(label5->palette().color(QPalette::WindowText),
              QApplication::palette().color(QPalette::Dark));
@@ -206,8 +225,9 @@ void TestAbout::mainSurLesLiensSeulement()
     QWidget* w = banc.programme->about().window();
     for (const char* nom : {"Mail", "Label1", "Image1", "SiteVell", "Label2", "Image2"}) {
         auto* controle = w->findChild<QWidget*>(QString::fromLatin1(nom));
-        QVERIFY2(controle->testAttribute(Qt::WA_SetCursor), nom);
-        QCOMPARE(controle->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(controle->testAttribute(Qt::WA_SetCursor), estLien(QString::fromLatin1(nom)));
+        if (estLien(QString::fromLatin1(nom)))
+            QCOMPARE(controle->cursor().shape(), Qt::PointingHandCursor);
     }
     for (const char* nom : {"Frame1", "Command1"})
         QVERIFY2(!w->findChild<QWidget*>(QString::fromLatin1(nom))->testAttribute(Qt::WA_SetCursor),
@@ -259,8 +279,8 @@ void TestAbout::soulignement()
         QCOMPARE(w->childAt(p) ? w->childAt(p)->objectName() : QStringLiteral("fond"), etape);
         QTest::mouseMove(fenetre, p);
     }
-    QCOMPARE(about.Label1()->font().underline(), label1Souligne);
-    QCOMPARE(about.Label2()->font().underline(), label2Souligne);
+    QCOMPARE(about.Label1()->font().underline(), label1Souligne && !AdresseMail.isEmpty());
+    QCOMPARE(about.Label2()->font().underline(), label2Souligne && !AdresseSite.isEmpty());
     QVERIFY(banc.systeme.urlsOpened.isEmpty());
 }
 
@@ -295,11 +315,14 @@ void TestAbout::clic()
     QCOMPARE(w->childAt(p)->objectName(), cible);
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, p);
 
+    if ((mail ? AdresseMail : AdresseSite).isEmpty()) {
+        QVERIFY(banc.systeme.urlsOpened.isEmpty());
+        QVERIFY(about.isVisible());
+        return;
+    }
     QCOMPARE(banc.systeme.urlsOpened.size(), 1);
     const QUrl url = banc.systeme.urlsOpened.first();
-    if ((mail ? AdresseMail : AdresseSite).isEmpty()) {
-        QCOMPARE(url, pageAide(banc));
-    } else if (mail) {
+    if (mail) {
         QCOMPARE(url.scheme(), QStringLiteral("mailto"));
         QCOMPARE(url.path(), about.Label1()->text());
         QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("Subject")),
@@ -313,7 +336,7 @@ void TestAbout::clic()
     QVERIFY(banc.messages.shown.isEmpty());
 }
 
-// The page the links fall back on is the one the build puts beside the program.
+// The help page the program opens is the one the build puts beside it.
 void TestAbout::pageAideLivree()
 {
     QFile page(QStringLiteral(CALORVUE_AIDE_SOURCE));
@@ -339,7 +362,7 @@ void TestAbout::afficherDeuxFoisUneSeuleFenetre()
     QVERIFY(about.isVisible());
     QCOMPARE(about.window(), premiere.data());
     QCOMPARE(chargements.count(), 1);
-    QVERIFY(about.Label1()->font().underline());
+    QCOMPARE(about.Label1()->font().underline(), !AdresseMail.isEmpty());
     int boites = 0;
     for (QWidget* haut : QApplication::topLevelWidgets())
         boites += haut->objectName() == QLatin1String("About");

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The acquisition cycle: switching on and off, the time scales, the ticks, the value display.
 #include "banc.h"
 

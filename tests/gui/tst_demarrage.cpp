@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's start-up: the three outcomes, the first reading, the layout.
 #include "banc.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The layout of every window, checked as a user sees it rather than against the
 // positions in the code: each control lies inside its container, sibling
 // controls do not overlap unless the list below says so, and every caption fits

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One object per window for the whole run; controls only while it is loaded.
 #include "banc.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Closing the program: Heavy Weather is asked to close, at a steady pace, until it is gone.
 #include "banc.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's part of the chart: screens of another density, the
 // resolution buttons, the scroll bar, readings, restarting when the strip is used up.
 #include "banc.h"

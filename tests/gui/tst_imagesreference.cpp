@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A scripted recording whose chart and time strip are held, pixel for pixel,
 // against reference pictures: a gap, a change of resolution and back, a
 // scroll, the chart filling, scrolling and compacting its history.

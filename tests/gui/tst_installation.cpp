@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The installation dialog and the missing-data-file dialog it opens.
 #include "banc.h"
 
@@ -8,6 +11,7 @@
 #include "heavyweather/listedossiers.h"
 #include "heavyweather/selectdir.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -688,12 +692,17 @@ void TestInstallation::controlesDuDialogueWeb()
     QCOMPARE(d.Command1()->text(), QStringLiteral("OK"));
     QVERIFY(!d.Image1()->pixmap().isNull());
 
+    // Without a download address (build setting), plain text and no link.
     QLabel* lien = d.Label5();
-    QCOMPARE(lien->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    QVERIFY(lien->font().underline());
+    const bool avecAdresse = !QStringLiteral(CALORVUE_URL_TELECHARGEMENT).isEmpty();
+    QCOMPARE(lien->palette().color(QPalette::WindowText),
+             avecAdresse ? QColor(0, 128, 0) : QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(lien->font().underline(), avecAdresse);
     QVERIFY(!lien->font().bold());
     QCOMPARE(lien->font().pointSizeF(), 8.25);
-    QCOMPARE(lien->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(lien->testAttribute(Qt::WA_SetCursor), avecAdresse);
+    if (avecAdresse)
+        QCOMPARE(lien->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void TestInstallation::lienOuvreLAdresseDeTelechargement()
@@ -702,8 +711,19 @@ void TestInstallation::lienOuvreLAdresseDeTelechargement()
     DialogWeb& d = banc.dialogueWeb();
     d.show();
     const QString adresse = QStringLiteral(CALORVUE_URL_TELECHARGEMENT);
+    if (adresse.isEmpty()) {
+        QCOMPARE(d.Label5()->text(),
+                 QStringLiteral("Adresse non fournie avec cette copie de Calorvue."));
+        QTest::mouseClick(d.Label5(), Qt::LeftButton);
+        d.Label5_Click();
+        QVERIFY(banc.systeme.urlsOpened.isEmpty());
+        QVERIFY(banc.messages.shown.isEmpty());
+        QVERIFY(d.isVisible());
+        return;
+    }
     QCOMPARE(d.Label5()->text(), adresse);
     QVERIFY(QUrl(adresse, QUrl::StrictMode).isValid());
+    QVERIFY(!adresse.contains(QLatin1String("example.")));
 
     QTest::mouseClick(d.Label5(), Qt::LeftButton);
     QTest::mouseClick(d.Label5(), Qt::LeftButton);
@@ -725,6 +745,11 @@ void TestInstallation::lienEnGrasAuSurvol()
     DialogWeb& d = banc.dialogueWeb();
     d.show();
     auto gras = [&d] { return d.Label5()->font().bold(); };
+    if (QStringLiteral(CALORVUE_URL_TELECHARGEMENT).isEmpty()) {
+        QTest::mouseMove(d.Label5(), d.Label5()->rect().center());
+        QVERIFY(!gras());
+        return;
+    }
 
     QTest::mouseMove(d.Label5(), d.Label5()->rect().center());
     QVERIFY(gras());

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Recordings of many hours and days, driven tick by tick with the test clock: the counters
 // stay in range, memory stays flat, and every restart of a used-up strip starts clean.
 #include "banc.h"

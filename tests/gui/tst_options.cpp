@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The options dialog: its layout and menus, the sensor choice, OK and Annuler,
 // the reset of the configuration, the help page.
 #include "banc.h"
@@ -10,13 +13,16 @@
 #include "heavyweather/selectdir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTest>
+#include <QTimer>
 
 using platform::MessageBoxes;
 
@@ -93,6 +99,7 @@ private slots:
     void aideOuvreLaPage_data();
     void aideOuvreLaPage();
     void aProposOuvreLaBoite();
+    void licenceEtAProposDeQt();
     void pageDAideAutonome();
 };
 
@@ -233,7 +240,13 @@ void TestOptions::menus()
           {"menuFormaExel", "Enregistrement format Excel"},
           {"menuFormaTxt", "Enregistrement format TXT", true}}},
         {"menuTrans", "Transmission", {{"FTP", "FTP"}, {"manuTransMail", "Mail"}}},
-        {"pointIntero", "?", {{"aide", "Aide / Help"}, {"menabout", "A propos / About"}}},
+        {"pointIntero",
+         "?",
+         {{"aide", "Aide / Help"},
+          {"menabout", "A propos / About"},
+          {"s5", "-"},
+          {"licence", "Licence de Calorvue"},
+          {"aproposQt", "À propos de Qt"}}},
     };
 
     options.show();
@@ -262,7 +275,8 @@ void TestOptions::menus()
                 continue;
             QCOMPARE(action->text(), QString::fromUtf8(a.texte));
             QCOMPARE(action->isChecked(), a.coche);
-            const bool actif = action == options.aide() || action == options.menabout();
+            const bool actif = action == options.aide() || action == options.menabout() ||
+                               menu->objectName() == QLatin1String("pointIntero");
             QVERIFY2(action->isEnabled() == actif, a.nom);
         }
     }
@@ -723,6 +737,42 @@ void TestOptions::aProposOuvreLaBoite()
     FormOption& options = ouvrirSansCapteur(banc);
     options.menabout()->trigger();
     QVERIFY(banc.programme->about().isVisible());
+    QVERIFY(options.isVisible());
+}
+
+// The licence, its holder and Qt's own notices are one menu item away.
+void TestOptions::licenceEtAProposDeQt()
+{
+    Banc banc;
+    FormOption& options = ouvrirSansCapteur(banc);
+    auto* licence = options.window()->findChild<QAction*>(QStringLiteral("licence"));
+    QVERIFY(licence);
+    licence->trigger();
+    QCOMPARE(banc.messages.shown.size(), 1);
+    QCOMPARE(banc.messages.shown[0].title, QStringLiteral("Licence de Calorvue"));
+    for (const char* attendu :
+         {"© 2026 Les auteurs de Calorvue", "Licence publique générale GNU", "version 3 ou",
+          "toute version ultérieure", "SANS AUCUNE GARANTIE", "https://www.gnu.org/licenses/",
+          "GNU LGPL version 3", "« À propos de Qt »"})
+        QVERIFY2(banc.messages.shown[0].text.contains(QString::fromUtf8(attendu)), attendu);
+    QVERIFY(options.isVisible());
+
+    // Qt's own box, modal: read, then closed, as soon as it shows.
+    QString titre;
+    QString texte;
+    QTimer::singleShot(0, [&] {
+        if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            titre = boite->windowTitle();
+            texte = boite->informativeText() + boite->text();
+            boite->close();
+        }
+    });
+    auto* qt = options.window()->findChild<QAction*>(QStringLiteral("aproposQt"));
+    QVERIFY(qt);
+    qt->trigger();
+    QCOMPARE(titre, QStringLiteral("À propos de Qt"));
+    QVERIFY(texte.contains(QLatin1String(QT_VERSION_STR)));
+    QVERIFY(texte.contains(QLatin1String("GNU (L)GPL")));
     QVERIFY(options.isVisible());
 }
 

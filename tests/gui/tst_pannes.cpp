@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Faults of the station's data file during a recording: each leaves a gap, never a made-up
 // point, and the recording goes on once the file is whole again. A file that
 // Heavy Weather no longer rewrites is one of them: its last value is not live.

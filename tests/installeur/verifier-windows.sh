@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the Windows setup and portable archive of a Windows build folder
 # (target installeur-windows) under Wine, in a Wine prefix of their own made
 # afresh: tests/installeur/verifier-windows.sh BUILD-WINDOWS
@@ -11,7 +14,9 @@
 #  - the silent uninstall removes every installed file, the shortcut and the
 #    entry, and keeps the user's configuration and a file of the user's in the
 #    folder; without such a file, the folder goes too;
-#  - the same per user (/CurrentUser), in the user's own folders and keys.
+#  - the same per user (/CurrentUser), in the user's own folders and keys;
+#  - the uninstall entry names the build's publisher, and the uninstaller is
+#    signed when CALORVUE_SIGN_CA names the certificate the build signed with.
 set -euo pipefail
 build=$(cd "${1:?usage : verifier-windows.sh DOSSIER-DE-CONSTRUCTION-WINDOWS}" && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -21,6 +26,9 @@ dossier="$build/Calorvue"
 for f in "$setup" "$archive" "$dossier/calorvue.exe" "$build/installeur/calorvue.nsi"; do
     [ -e "$f" ] || { echo "absent : $f (cmake --build $build --target installeur-windows)" >&2; exit 1; }
 done
+
+# The publisher's name, one build setting (CALORVUE_EDITEUR) given to the setup.
+editeur=$(sed -n 's/^!define EDITEUR "\(.*\)"$/\1/p' "$build/installeur/calorvue.nsi")
 
 export CALORVUE_WINEPREFIX="$build/wineprefix-installeur"
 travail=$(mktemp -d)
@@ -87,7 +95,12 @@ verifier_installation() {
         test "$(sortie winepath -u "$windows")" -ef "$dest"
     verifier "$mode : DisplayName Calorvue" test "$(entree "$racine" DisplayName)" = Calorvue
     verifier "$mode : DisplayVersion $v" test "$(entree "$racine" DisplayVersion)" = "$v"
-    verifier "$mode : Publisher" test -n "$(entree "$racine" Publisher)"
+    verifier "$mode : Publisher, l'éditeur de la construction ($editeur)" \
+        test "$(entree "$racine" Publisher)" = "$editeur"
+    if [ -n "${CALORVUE_SIGN_CA:-}" ]; then
+        verifier "$mode : désinstalleur signé" \
+            osslsigncode verify -CAfile "$CALORVUE_SIGN_CA" -in "$dest/Desinstaller.exe"
+    fi
     verifier "$mode : DisplayIcon" test "$(entree "$racine" DisplayIcon)" = "$windows\\calorvue.exe,0"
     verifier "$mode : UninstallString" \
         test "$(entree "$racine" UninstallString)" = "\"$windows\\Desinstaller.exe\" /$mode"

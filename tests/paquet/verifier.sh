@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the Debian package given: its menu entry and AppStream file validate,
-# lintian finds no error, it installs with apt-get, "calorvue --version" runs
+# the AppStream file gives both licences, the copyright file parses as DEP-5
+# and covers every file of the package, lintian finds no error, it installs with apt-get, "calorvue --version" runs
 # from PATH, the help page and the station simulator are where the program
 # looks, and removing it leaves none of its files behind. Needs root (sudo
 # otherwise); the package is removed again even when a check fails. A calorvue
@@ -54,7 +58,27 @@ dpkg-deb -x "$deb" "$travail/arbre"
 echo "== desktop-file-validate"
 desktop-file-validate "$travail/arbre/usr/share/applications/calorvue.desktop"
 echo "== appstreamcli validate"
-appstreamcli validate --no-net "$travail"/arbre/usr/share/metainfo/*.metainfo.xml
+metainfo=$(echo "$travail"/arbre/usr/share/metainfo/*.metainfo.xml)
+# Without the publisher's domain the id is the plain program name, true but
+# not reverse-DNS (CALORVUE_APPSTREAM_ID, required by a release build).
+nonrdns=()
+if ! grep -q '<id>[^<]*\.[^<]*</id>' "$metainfo"; then
+    nonrdns=(--override=cid-desktopapp-is-not-rdns=info)
+fi
+appstreamcli validate --no-net "${nonrdns[@]}" "$metainfo"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    echec "AppStream : project_license n'est pas GPL-3.0-or-later"
+grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" ||
+    echec "AppStream : metadata_license n'est pas CC0-1.0"
+if grep -q 'example\.\(org\|com\)' "$metainfo"; then
+    echec "AppStream : adresse d'exemple"
+fi
+
+echo "== copyright (DEP-5)"
+mapfile -t contenu < <(cd "$travail/arbre" && find . -type f -o -type l)
+/usr/bin/python3 "$(dirname "$0")/copyright.py" "$travail/arbre/usr/share/doc/calorvue/copyright" \
+    "${contenu[@]}" --licence usr/bin/calorvue=GPL-3+ \
+    --licence "${metainfo#"$travail/arbre/"}=CC0-1.0"
 
 echo "== lintian"
 lintian --tag-display-limit 0 "$deb" | tee "$travail/lintian" || true

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in for Heavy Weather's main window, for the Windows backend's
 // tests. Started in a folder, it writes that folder (UTF-8) to
 // "dossier-courant.txt" there, and shows a window titled "Heavy Weather" the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drive list of the installation dialog on Linux: Wine prefixes and mounted volumes.
 #include "platform/linux/drives.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starting a program from its folder: lookup, Wine for Windows programs, failures.
 #include "platform/linux/launcher.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Without a reachable X display the platform still works: it finds no window
 // and ignores the requests about windows.
 #include "platform/platform.h"

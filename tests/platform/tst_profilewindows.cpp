@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's own INI look-up against the one Windows provides, called on
 // the same files: the look-up's table of cases, a file as Heavy Weather
 // writes it, and short buffers.

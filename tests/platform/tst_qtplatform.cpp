@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The portable services shared by the backends, and the recording fake.
 #include "platform/fake/fakeplatform.h"
 #include "platform/qtplatform.h"

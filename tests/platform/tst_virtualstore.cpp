@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where an old program's writes to a protected folder end up, and which copy
 // of currdat.lst the reader takes.
 #include "app/lecteur.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Windows backend against Windows itself (or Wine): other programs'
 // windows, launching, drives, and where Heavy Weather's data is read.
 #include "app/lecteur.h"

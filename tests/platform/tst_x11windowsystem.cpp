@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Other programs' windows on a real X server, with and without a window
 // manager. Raw windows come from separate X connections, each one standing
 // for another program; Qt windows of this process stand for a Qt program.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real station simulator, run on Qt's offscreen platform: installation,
 // settings and the currdat.lst it keeps up to date.
 #include "outilsstation.h"

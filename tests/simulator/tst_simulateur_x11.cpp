@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real station simulator on an X server with a window manager: its window,
 // the close requests it receives and its iconification.
 #include "outilsstation.h"

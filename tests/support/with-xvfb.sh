@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command on an X server of its own: with-xvfb.sh [--wm] COMMAND...
 #
 # The server takes a free display number and admits only clients that hold a

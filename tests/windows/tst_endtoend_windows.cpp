@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Windows folder of the program against the Windows build of the station
 // simulator: start-up, the wait for the first value, a recorded point, and the
 // shutdown that closes the station; then "calorvue.exe --demo" with the
