@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A recording brought back on screen: its samples replayed through the
 // acquisition cycle, each at its own instant; and the chart's picture.
 #include "app/enregistreur.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "journal/reprise.h"
 
 #include "journal/verrou.h"

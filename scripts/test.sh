@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks that every file says its licence (reuse lint), builds Calorvue with
 # warnings as errors and runs every test, the ones that need an X server (Xvfb)
 # included; the Debian package is built, installed and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The start-up wait: blocks every 700 ms until Heavy Weather delivers a number.
 #include "banc.h"
 

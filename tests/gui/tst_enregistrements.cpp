@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window tells its journal of each start, acquisition and stop: the
 // journal follows the recording on screen, and a program that ends without a
 // stop or a close leaves its recording interrupted, ready to be resumed.

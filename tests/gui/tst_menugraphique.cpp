@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The chart's context menu: how it opens, its entries and when they are
 // enabled, the picture saved and copied at each device pixel ratio, and what
 // the entries ask of the recordings.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A recording brought back: its samples replayed in a fresh main window give
 // the chart, its grid and the time strip of the recording that took them,
 // pixel for pixel, in each time scale, and the same acquisition cycle, which

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Records into a journal in the folder given as argument, one sample every
 // 10 s of a clock that runs as fast as the writes, until killed. Prints the
 // number of each sample on a line of its own once ajouter() has returned.

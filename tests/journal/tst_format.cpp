@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How a journal's lines and header are written, by locale, and read back.
 #include "journal/format.h"
 #include "journal/lecture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The journal's writer: its file, its folder, the disk at least once a minute,
 // a folder that refuses it, the export, the mark of the recording under way.
 #include "journal/journal.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The recording program killed at random instants: every complete line of its
 // journal is a sample it had added (and so drawn), none of them lost, and the
 // recording is left marked as interrupted.

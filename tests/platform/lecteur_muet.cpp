@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A file system that never answers, like a network share whose server is gone:
 // it mounts, then every request waits for ever. Run in the foreground, single
 // threaded: lecteur_muet -f -s -o fsname=//serveur/partage,subtype=muet DOSSIER

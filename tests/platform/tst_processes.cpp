@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program a process runs, from its command line.
 #include "platform/linux/processes.h"
 #include "platform/platform.h"

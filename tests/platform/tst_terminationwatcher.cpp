@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: Les auteurs de Calorvue
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The system's requests to end the program: signals sent to this process on
 // Linux, the end of the session on Windows.
 #include "platform/terminationwatcher.h"

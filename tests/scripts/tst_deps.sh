@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # scripts/deps.sh on a Debian without sudo, with sudo, as root, and with
 # nothing missing. apt-get, dpkg-query and sudo are fakes that record their
 # calls; the PATH holds nothing else but the few tools the script uses. The

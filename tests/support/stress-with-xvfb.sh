@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts many with-xvfb.sh --wm side by side, round after round, beside busy
 # loops that load every processor, and counts the runs that fail. In each run a
 # small client checks that it talks to its own server and its own window

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: Les auteurs de Calorvue
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # with-xvfb.sh runs its command on a display of its own that admits only the
 # command's cookie, starts again a window manager that does not come up, fails
 # without running the command when it never does, holds with several started
