@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/attentes.h"
+
 #include <cmath>
 
 #include <signal.h>
@@ -176,10 +178,11 @@ void TestBoutEnBout::demarrageAttenteFermeture()
 
     const QString journal = QDir(station).filePath(QStringLiteral("simulateur.log"));
     QTRY_VERIFY_WITH_TIMEOUT(
-        QString::fromUtf8(lire(journal)).contains(QStringLiteral("start cwd=") + station), 10000);
+        QString::fromUtf8(lire(journal)).contains(QStringLiteral("start cwd=") + station),
+        AttenteAutresProgrammesMs);
 
     // Heavy Weather still says "--.-": the wait window is shown, the main window is not.
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), AttenteAutresProgrammesMs);
     QVERIFY(fenetresVisibles(TitrePrincipal).isEmpty());
     QVERIFY(lire(QDir(station).filePath(QStringLiteral("currdat.lst"))).contains("\"--.-\""));
     // The station is minimised, again when it shows itself again, within the
@@ -191,7 +194,7 @@ void TestBoutEnBout::demarrageAttenteFermeture()
 
     // A value arrives: the main window takes the wait window's place.
     QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreAttente).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreAttente).isEmpty(), AttenteAutresProgrammesMs);
     QCOMPARE(m_systeme->findWindows(QStringLiteral("heavy weather")).size(), 1);
 
     const QStringList principale = fenetresVisibles(TitrePrincipal);
@@ -202,7 +205,7 @@ void TestBoutEnBout::demarrageAttenteFermeture()
         const QRect valeur(24, 8, 33, 17);
         const QRect graphique(77, 8, 188, 105);
         const QColor vert(0, 128, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!capture(principale.first()).isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!capture(principale.first()).isNull(), AttenteAutresProgrammesMs);
         const QImage avant = capture(principale.first());
         QCOMPARE(pixelsDeCouleur(avant, graphique, vert), 0);
         clic(principale.first(), 14, 16);
@@ -233,19 +236,22 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     // Recording, then On/Off again: the stop dialog is open when the main window closes.
     const QString titreArret = QStringLiteral("^Calorvue$");
     if (arretOuvert) {
-        QTRY_VERIFY_WITH_TIMEOUT(!capture(principale.first()).isNull(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!capture(principale.first()).isNull(), AttenteAutresProgrammesMs);
         clic(principale.first(), 14, 16);
         const QRect bouton(12, 14, 5, 5);
         QTRY_VERIFY_WITH_TIMEOUT(
-            pixelsDeCouleur(capture(principale.first()), bouton, QColor(255, 0, 0)) > 0, 5000);
+            pixelsDeCouleur(capture(principale.first()), bouton, QColor(255, 0, 0)) > 0,
+            AttenteAutresProgrammesMs);
         clic(principale.first(), 14, 16);
-        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(titreArret).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(titreArret).isEmpty(),
+                                 AttenteAutresProgrammesMs);
     }
 
     // Closing the main window closes the station, then the program ends.
     m_systeme->requestClose(principale.first().toUInt());
     if (demandesIgnorees > 0) {
-        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreAttente).isEmpty(),
+                                 AttenteAutresProgrammesMs);
         // Every other window went before the closing notice appeared.
         QVERIFY(fenetresVisibles(titreArret).isEmpty());
         if (captures)
@@ -256,7 +262,7 @@ void TestBoutEnBout::demarrageAttenteFermeture()
         QTRY_VERIFY_WITH_TIMEOUT(
             QString::fromUtf8(lire(journal))
                 .contains(QStringLiteral("close-ignored %1").arg(demandesIgnorees)),
-            10000);
+            AttenteAutresProgrammesMs);
     }
     QTRY_VERIFY_WITH_TIMEOUT(calorvue.state() == QProcess::NotRunning, 20000);
     QCOMPARE(calorvue.exitStatus(), QProcess::NormalExit);
@@ -309,7 +315,7 @@ void TestBoutEnBout::autourDeHeavyWeather()
         etranger.start(copie, {});
         QVERIFY(etranger.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(m_systeme->findWindows(QStringLiteral("heavy weather")).size(), 1,
-                                  10000);
+                                  AttenteAutresProgrammesMs);
     }
 
     const QString copie = QDir(programme).filePath(QStringLiteral("calorvue"));
@@ -337,13 +343,17 @@ void TestBoutEnBout::autourDeHeavyWeather()
         // The options dialog from its button, Temp.IN, OK: the sensor changes,
         // the running Heavy Weather stays the only one.
         clic(principale, 69, 124);
-        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreOptions).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitreOptions).isEmpty(),
+                                 AttenteAutresProgrammesMs);
         const QString options = fenetresVisibles(TitreOptions).first();
         clic(options, 30, 81);
         clic(options, 235, 301);
-        QTRY_VERIFY_WITH_TIMEOUT(lire(cheminConfig).endsWith("\"indoor_temperature\"\r\n"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreOptions).isEmpty(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(lire(cheminConfig).endsWith("\"indoor_temperature\"\r\n"),
+                                 AttenteAutresProgrammesMs);
+        QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(TitreOptions).isEmpty(),
+                                 AttenteAutresProgrammesMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(),
+                                 AttenteAutresProgrammesMs);
         QCOMPARE(processusDeLaStation(station), 1);
         QCOMPARE(QString::fromUtf8(lire(journal)).count(QStringLiteral("start cwd=")), 1);
         QCOMPARE(m_systeme->findWindows(QStringLiteral("heavy weather")).size(), 1);
@@ -355,7 +365,7 @@ void TestBoutEnBout::autourDeHeavyWeather()
             // A second request while the station is being closed.
             QTRY_VERIFY_WITH_TIMEOUT(
                 QString::fromUtf8(lire(journal)).contains(QStringLiteral("close-ignored 1")),
-                10000);
+                AttenteAutresProgrammesMs);
             calorvue.terminate();
             ::kill(static_cast<pid_t>(calorvue.processId()), SIGINT);
         }
@@ -366,7 +376,7 @@ void TestBoutEnBout::autourDeHeavyWeather()
     QCOMPARE(calorvue.exitStatus(), QProcess::NormalExit);
     QCOMPARE(calorvue.exitCode(), 0);
     QVERIFY(QString::fromUtf8(lire(journal)).contains(QStringLiteral("quit")));
-    QTRY_COMPARE_WITH_TIMEOUT(processusDeLaStation(station), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(processusDeLaStation(station), 0, AttenteAutresProgrammesMs);
 
     if (cas == QLatin1String("etrangere")) {
         // Neither minimised at the start nor asked to close at the end.

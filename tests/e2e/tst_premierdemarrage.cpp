@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/attentes.h"
+
 namespace {
 
 QString fenetre(const QString& motif)
@@ -94,18 +96,18 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     QVERIFY(calorvue.waitForStarted());
 
     // No configuration: the installation dialog, the main window hidden.
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Installation).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Installation).isEmpty(), AttenteAutresProgrammesMs);
     const QString installation = fenetre(Installation);
     QVERIFY(fenetresVisibles(TitrePrincipal).isEmpty());
     photographier(installation, QStringLiteral("installation"));
 
     // A folder with Heavy Weather but no data file explains itself.
     touches(installation, {QStringLiteral("End"), QStringLiteral("Return")});
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Arret).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Arret).isEmpty(), AttenteAutresProgrammesMs);
     const QString web = fenetre(Arret);
     photographier(web, QStringLiteral("fichier-absent"));
     clic(web, 188, 240);
-    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(Arret).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(Arret).isEmpty(), AttenteAutresProgrammesMs);
     QVERIFY(!QFile::exists(config));
 
     // The station's folder, through the folder list: the configuration is written at once.
@@ -120,19 +122,20 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     QTRY_COMPARE_WITH_TIMEOUT(lire(config),
                               "\"NE PAS MODIFIER CE FICHIER\",\"" + QFile::encodeName(station) +
                                   "\"\r\n\"Calorvue Vell\"\r\n\"\"\r\n",
-                              5000);
+                              AttenteAutresProgrammesMs);
     photographier(installation, QStringLiteral("installation-choisie"));
     clic(installation, 64, 204);
 
     // No sensor yet: the options dialog; Temp.OUT and OK start Heavy Weather.
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Options).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Options).isEmpty(), AttenteAutresProgrammesMs);
     QVERIFY(fenetresVisibles(Installation).isEmpty());
     const QString options = fenetre(Options);
     clic(options, 30, 57);
     photographier(options, QStringLiteral("options"));
     clic(options, 235, 301);
-    QTRY_VERIFY_WITH_TIMEOUT(lire(config).endsWith("\"outdoor_temperature\"\r\n"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(TitreAttente).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(lire(config).endsWith("\"outdoor_temperature\"\r\n"),
+                             AttenteAutresProgrammesMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(TitreAttente).isEmpty(), AttenteAutresProgrammesMs);
     photographier(fenetre(TitreAttente), QStringLiteral("attente"));
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre(TitrePrincipal).isEmpty(), 30000);
     const QString principale = fenetre(TitrePrincipal);
@@ -145,18 +148,19 @@ void TestPremierDemarrage::premierDemarrageJusquALaFermeture()
     QTRY_VERIFY_WITH_TIMEOUT(pixelsDeCouleur(capture(principale), graphique, vert) > 0, 25000);
     photographier(principale, QStringLiteral("principale"));
     clic(principale, 120, 60);
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(APropos).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(APropos).isEmpty(), AttenteAutresProgrammesMs);
     photographier(fenetre(APropos), QStringLiteral("a-propos"));
     clic(fenetre(APropos), 152, 244);
-    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(APropos).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(APropos).isEmpty(), AttenteAutresProgrammesMs);
 
     clic(principale, 14, 16);
-    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Arret).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre(Arret).isEmpty(), AttenteAutresProgrammesMs);
     const QString dialogue = fenetre(Arret);
     photographier(dialogue, QStringLiteral("arret"));
     clic(dialogue, 88, 68);
-    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(Arret).isEmpty(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(capture(principale).pixelColor(14, 16), QColor(64, 0, 0), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fenetresVisibles(Arret).isEmpty(), AttenteAutresProgrammesMs);
+    QTRY_COMPARE_WITH_TIMEOUT(capture(principale).pixelColor(14, 16), QColor(64, 0, 0),
+                              AttenteAutresProgrammesMs);
     QVERIFY(pixelsDeCouleur(capture(principale), graphique, vert) > 0);
 
     // Closing ends both programs.

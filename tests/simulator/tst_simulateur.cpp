@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/attentes.h"
+
 #include <optional>
 
 using namespace outils;

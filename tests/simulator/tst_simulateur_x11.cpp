@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/attentes.h"
+
 #include <xcb/xcb.h>
 
 using namespace outils;
@@ -252,7 +254,7 @@ void TestSimulateurX11::iconification()
     // it is sent again until the window is minimised.
     QTRY_VERIFY_WITH_TIMEOUT((m_x.iconifier(fenetre),
                               lignesJournal(station.path()).contains(QStringLiteral("minimized"))),
-                             10000);
+                             AttenteAutresProgrammesMs);
     QVERIFY(!simulateur.termine());
 }
 
@@ -276,7 +278,7 @@ void TestSimulateurX11::fenetreLenteQuiSeReaffiche()
     QTRY_VERIFY_WITH_TIMEOUT(
         (m_x.iconifier(fenetre),
          lignesJournal(station.path()).count(QStringLiteral("minimized")) == 2),
-        10000);
+        AttenteAutresProgrammesMs);
     QCOMPARE(lignesJournal(station.path()).count(QStringLiteral("shown-again")), 1);
     QVERIFY(!simulateur.termine());
 }
