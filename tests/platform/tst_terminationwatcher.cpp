@@ -84,7 +84,8 @@ void TestTerminationWatcher::eachSignalReachesTheHandlerFromTheEventLoop()
     bool inEventLoop = true;
     platform::TerminationWatcher watcher([&] {
         ++calls;
-        inEventLoop = inEventLoop && QThread::currentThread() == qApp->thread();
+        inEventLoop =
+            inEventLoop && QThread::currentThread() == QCoreApplication::instance()->thread();
     });
     QVERIFY(watcher.isWatching());
 

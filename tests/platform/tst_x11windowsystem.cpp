@@ -17,6 +17,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -572,9 +573,11 @@ void TestX11WindowSystem::findProgramWindowsLeavesOtherProgramsOut()
     platform::LinuxPlatform system(platform::X11WindowSystem::open());
     const QList<WindowHandle> expected =
         found ? QList{WindowHandle(window)} : QList<WindowHandle>{};
-    QTRY_COMPARE(system.findProgramWindows(QStringLiteral("heavy weather"),
-                                           QStringLiteral("heavy weather.exe")),
-                 expected);
+    // Element by element: QList's own comparison hands memcmp a null pointer
+    // for an empty list.
+    QTRY_VERIFY(std::ranges::equal(system.findProgramWindows(QStringLiteral("heavy weather"),
+                                                             QStringLiteral("heavy weather.exe")),
+                                   expected));
     QCOMPARE(system.findWindows(QStringLiteral("heavy weather")), QList{WindowHandle(window)});
     if (process.state() != QProcess::NotRunning) {
         process.kill();
