@@ -6,10 +6,12 @@
 #include "app/enregistreur.h"
 #include "app/programme.h"
 #include "app/sourceenregistrements.h"
+#include "app/taille.h"
 #include "platform/clock.h"
 #include "platform/messageboxes.h"
 #include "platform/platform.h"
 
+#include <QActionGroup>
 #include <QClipboard>
 #include <QDir>
 #include <QEvent>
@@ -19,6 +21,7 @@
 #include <QImageWriter>
 #include <QMenu>
 #include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
@@ -81,6 +84,16 @@ void MenuGraphique::attacher(QWidget* fenetre, const QList<QWidget*>& zones, QWi
                        &MenuGraphique::ouvrirDossier);
     m_reprise =
         entree(QStringLiteral("Reprendre l'enregistrement interrompu"), &MenuGraphique::reprendre);
+    m_menu->addSeparator();
+    m_tailles = m_menu->addMenu(QStringLiteral("Taille"));
+    auto* groupe = new QActionGroup(m_tailles);
+    for (int pourcent : Taille::tailles()) {
+        QAction* a = m_tailles->addAction(QStringLiteral("%1\u00a0%").arg(pourcent));
+        a->setCheckable(true);
+        a->setData(pourcent);
+        groupe->addAction(a);
+        connect(a, &QAction::triggered, this, [this, pourcent] { choisirTaille(pourcent); });
+    }
     connect(m_menu, &QMenu::aboutToShow, this, &MenuGraphique::mettreAJour);
 
     for (QWidget* zone : zones) {
@@ -100,6 +113,21 @@ void MenuGraphique::attacher(QWidget* fenetre, const QList<QWidget*>& zones, QWi
                 ouvrir(m_ancre->mapToGlobal(m_ancre->rect().center()));
         });
     }
+    const auto raccourcis = [this, fenetre](const QList<QKeySequence>& touches, auto action) {
+        for (const QKeySequence& touche : touches) {
+            auto* raccourci = new QShortcut(touche, fenetre);
+            connect(raccourci, &QShortcut::activated, this, action);
+        }
+    };
+    raccourcis({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+               &MenuGraphique::agrandir);
+    raccourcis({QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+               &MenuGraphique::reduire);
+    raccourcis({QKeySequence(Qt::CTRL | Qt::Key_0),
+                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)},
+               &MenuGraphique::retablirTaille);
     fenetre->installEventFilter(this);
 }
 
@@ -124,6 +152,37 @@ void MenuGraphique::mettreAJour()
     m_dossier->setEnabled(m_source != nullptr);
     m_reprise->setEnabled(m_source && m_source->repriseDisponible() &&
                           m_enregistreur.peutReprendre());
+    const QList<int> offertes = Taille::offertes(ecran());
+    for (QAction* a : m_tailles->actions()) {
+        a->setEnabled(offertes.contains(a->data().toInt()));
+        a->setChecked(a->data().toInt() == m_programme.taille().pourcent());
+    }
+}
+
+const QScreen* MenuGraphique::ecran() const
+{
+    return m_fenetre && m_fenetre->screen() ? m_fenetre->screen()
+                                            : QGuiApplication::primaryScreen();
+}
+
+void MenuGraphique::choisirTaille(int pourcent)
+{
+    m_programme.taille().choisir(pourcent, ecran());
+}
+
+void MenuGraphique::agrandir()
+{
+    m_programme.taille().agrandir(ecran());
+}
+
+void MenuGraphique::reduire()
+{
+    m_programme.taille().reduire(ecran());
+}
+
+void MenuGraphique::retablirTaille()
+{
+    m_programme.taille().retablir(ecran());
 }
 
 void MenuGraphique::signalerErreur(const QString& texte)

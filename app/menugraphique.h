@@ -14,13 +14,16 @@ class Enregistreur;
 class Programme;
 class QAction;
 class QMenu;
+class QScreen;
 class QWidget;
 class SourceEnregistrements;
 
 // The chart's context menu, opened by a right click on the chart or on the
 // time strip, or by the menu key (or Shift+F10) in the main window: save the
 // readings, save or copy the picture of the chart, open the recordings'
-// folder, bring an interrupted recording back. The recordings are reached
+// folder, bring an interrupted recording back, choose the size of the
+// windows ("Taille", also Ctrl+Plus, Ctrl+Minus and Ctrl+0 in the main
+// window; sizes the window's screen cannot hold are disabled). The recordings are reached
 // through a SourceEnregistrements; without one, their entries are disabled.
 // The menu pops up without holding the event loop: recording goes on.
 class MenuGraphique : public QObject
@@ -64,6 +67,12 @@ public:
     bool reprendre();
     // Brings it back as soon as the main window shows (at once if it does).
     void reprendreALAffichage();
+    // The windows' size: `pourcent`, the next one up or down, or 100 %, when
+    // the main window's screen offers it.
+    void choisirTaille(int pourcent);
+    void agrandir();
+    void reduire();
+    void retablirTaille();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -71,6 +80,7 @@ protected:
 private:
     void mettreAJour();
     void signalerErreur(const QString& texte);
+    const QScreen* ecran() const;
 
     Enregistreur& m_enregistreur;
     Programme& m_programme;
@@ -84,5 +94,6 @@ private:
     QPointer<QAction> m_copie;
     QPointer<QAction> m_dossier;
     QPointer<QAction> m_reprise;
+    QPointer<QMenu> m_tailles;
     bool m_repriseALAffichage = false;
 };

@@ -8,7 +8,9 @@
 #include "app/enregistreur.h"
 #include "app/menugraphique.h"
 #include "app/sourcejournal.h"
+#include "app/taille.h"
 #include "config/formoption.h"
+#include "config/reglagesaffichage.h"
 #include "heavyweather/dialogweb.h"
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/initheavyw.h"
@@ -20,6 +22,7 @@
 #include "platform/platform.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <utility>
@@ -35,7 +38,8 @@ Programme::Programme(platform::Platform& platform_, platform::Clock& clock_,
       m_dialogArret(std::make_unique<DialogArret>(*this)),
       m_dialogWeb(std::make_unique<DialogWeb>(*this)), m_fraicheur(clock),
       m_journal(std::make_unique<journal::Journal>(clock_)),
-      m_sourceJournal(std::make_unique<SourceJournal>(*this))
+      m_sourceJournal(std::make_unique<SourceJournal>(*this)),
+      m_taille(std::make_unique<Taille>(I_Ofichier::cheminReglagesAffichage(configuration)))
 {
     m_enregistreur->menuGraphique().setSource(m_sourceJournal.get());
     // Shown once the acquisition that met the failure is over.
@@ -170,6 +174,7 @@ bool Programme::fenetrePermise(const Form& form) const
 
 void Programme::demarrer()
 {
+    m_taille->appliquerAuDemarrage(QGuiApplication::primaryScreen());
     m_enregistreur->load();
     // The main window stays hidden while the installation or the start-up wait is on screen.
     if (!m_selectDir->isVisible() && !m_initHeavyW->isVisible())

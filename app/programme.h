@@ -14,6 +14,7 @@
 #include <optional>
 
 class SourceJournal;
+class Taille;
 namespace journal {
 class Journal;
 struct Reprise;
@@ -50,7 +51,8 @@ public:
               platform::MessageBoxes& messages, I_Ofichier::Emplacement configuration);
     ~Programme() override;
 
-    // Loads the main window, which takes the start-up further.
+    // Sizes the windows as the user last chose (reduced to fit the primary
+    // screen) and loads the main window, which takes the start-up further.
     void demarrer();
 
     // Reads the followed temperature into LectureCapteur and the main window's
@@ -95,6 +97,10 @@ public:
     QString cheminAide() const;
 
     bool aucuneFenetreChargee() const;
+
+    // The size of the windows, kept in the display settings beside the
+    // configuration.
+    Taille& taille() { return *m_taille; }
 
     // The journal of the recordings: the one under way, or the last one of
     // this run (for its export).
@@ -155,6 +161,7 @@ private:
     std::unique_ptr<journal::Journal> m_journal;
     bool m_repriseDemandee = false;
     std::unique_ptr<SourceJournal> m_sourceJournal;
+    std::unique_ptr<Taille> m_taille;
     bool m_enFin = false;
     bool m_noticeFaite = false;
     bool m_termine = false;
