@@ -20,8 +20,8 @@ void Graphique::preparerBande()
     PictureSurface& bande = m_s->bande;
     if (m_nbPoints < 15) {
         bande.setCurrentY(10);
-        bande.print(etiquette(m_horloge));
-        bande.line(m_nbPoints, 0, m_nbPoints, 10);
+        etiquetteBande(etiquette(m_horloge));
+        traitBande(m_nbPoints, 0, m_nbPoints, 10);
     }
     m_s->ecranTemps.setLeft(m_s->ecran.left());
     m_s->ecranTemps.setWidth(m_s->ecran.width());
@@ -29,9 +29,9 @@ void Graphique::preparerBande()
     const int largeur = static_cast<int>(m_s->ecranTemps.scaleWidth());
     for (int i = 1; i <= largeur; ++i) {
         if (i % 15 == 0)
-            bande.line(i, 0, i, 2);
+            traitBande(i, 0, i, 2);
         if (i % 60 == 0) {
-            bande.line(i, 0, i, 10);
+            traitBande(i, 0, i, 10);
             bande.setCurrentX(i);
         }
     }
@@ -43,11 +43,11 @@ bool Graphique::avancerTemps()
     m_compteurTemps = static_cast<std::int16_t>(m_compteurTemps + 1);
     const int pas = m_compteurTemps;
     if (pas % 15 == 0)
-        bande.line(pas, 0, pas, 5);
+        traitBande(pas, 0, pas, 5);
     if (pas % 60 == 0) {
-        bande.line(pas, 0, pas, 10);
+        traitBande(pas, 0, pas, 10);
         bande.setCurrentX(pas);
-        bande.print(etiquette(m_horloge));
+        etiquetteBande(etiquette(m_horloge));
     }
     if (!m_plein)
         return false;
@@ -71,4 +71,50 @@ void Graphique::razMesure()
     m_s->ecranTemps.clear();
     bande.clear();
     bande.setPicture(m_s->ecranTemps.image());
+    m_dessinBande.clear();
+}
+
+void Graphique::traitBande(double x1, double y1, double x2, double y2)
+{
+    m_s->bande.line(x1, y1, x2, y2);
+    m_dessinBande.emplace_back(TraitBande{x1, y1, x2, y2});
+}
+
+void Graphique::etiquetteBande(const QString& texte)
+{
+    PictureSurface& bande = m_s->bande;
+    m_dessinBande.emplace_back(EtiquetteBande{bande.currentX(), bande.currentY(), texte});
+    bande.print(texte);
+}
+
+// Empties the strip as razMesure() does and draws what it held again, at the
+// surfaces' pixel density; a used-up strip is shown again where it was.
+void Graphique::retracerBande()
+{
+    PictureSurface& bande = m_s->bande;
+    const double x = bande.currentX();
+    const double y = bande.currentY();
+    const bool visible = bande.isVisible();
+    bande.setVisible(true);
+    m_s->ecranTemps.clear();
+    bande.clear();
+    bande.setPicture(m_s->ecranTemps.image());
+    for (const auto& dessin : m_dessinBande) {
+        if (const auto* t = std::get_if<TraitBande>(&dessin)) {
+            bande.line(t->x1, t->y1, t->x2, t->y2);
+        } else {
+            const auto& e = std::get<EtiquetteBande>(dessin);
+            bande.setCurrentX(e.x);
+            bande.setCurrentY(e.y);
+            bande.print(e.texte);
+        }
+    }
+    bande.setCurrentX(x);
+    bande.setCurrentY(y);
+    if (!visible) {
+        bande.setPicture(bande.image());
+        bande.setVisible(false);
+        m_s->ecranTemps.paintPicture(bande.picture(), static_cast<float>(m_decalageTemps),
+                                     bande.top());
+    }
 }

@@ -73,9 +73,13 @@ const QImage& Graphique::grille(int resolution)
 
 void Graphique::suivreDensite()
 {
+    // The time strip shares the chart's window: it takes the density now,
+    // whichever display learns of it first.
+    m_s->ecranTemps.setDevicePixelRatio(m_s->ecran.devicePixelRatio());
     if (!m_s->reticule.picture().isNull())
         m_s->reticule.setPicture(grille(m_resolution == 5 ? 5 : 10));
     retracer();
+    retracerBande();
 }
 
 int Graphique::hauteurGrille() const

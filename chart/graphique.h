@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <variant>
+#include <vector>
 
 namespace platform {
 class Clock;
@@ -44,7 +46,8 @@ public:
     // Draws on `surfaces` from now on; the next redraw draws, changed or not.
     void attacher(SurfacesGraphique& surfaces);
     void detacher();
-    // The surfaces changed device pixel ratio: grids and trace drawn again.
+    // The chart changed device pixel ratio: the time strip takes it too, and
+    // grids, trace and time strip are drawn again.
     void suivreDensite();
 
     // Vertical calibration. The resolution (10: 1 °C, 5: 0.5 °C) is applied
@@ -101,6 +104,11 @@ private:
     // The grid of `resolution` (10 or 5) at the surfaces' device pixel ratio,
     // drawn when first needed at that ratio.
     const QImage& grille(int resolution);
+    // The time strip's marks and labels, kept to be drawn again at another
+    // pixel density.
+    void traitBande(double x1, double y1, double x2, double y2);
+    void etiquetteBande(const QString& texte);
+    void retracerBande();
 
     const platform::Clock& m_horloge;
     SurfacesGraphique* m_s = nullptr;
@@ -140,6 +148,18 @@ private:
         double finX = 0, finY = 0;
         bool finManquante = false;
     } m_dernierTrace;
+
+    struct TraitBande
+    {
+        double x1, y1, x2, y2;
+    };
+    struct EtiquetteBande
+    {
+        double x, y;
+        QString texte;
+    };
+    // What the time strip was drawn with since it was last emptied.
+    std::vector<std::variant<TraitBande, EtiquetteBande>> m_dessinBande;
 
     std::int16_t m_nbMesures = 0;
     std::int16_t m_compteurTemps = 0;

@@ -15,6 +15,7 @@
 #include "heavyweather/dialogweb.h"
 #include "heavyweather/formfermerexe.h"
 #include "heavyweather/selectdir.h"
+#include "platform/windowscale.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -261,35 +262,47 @@ class TestDisposition : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void fenetres_data();
     void fenetres();
     void chevauchementsVoulusAuDessus();
 };
 
+void TestDisposition::cleanup()
+{
+    platform::WindowScale::instance().setFactor(1);
+}
+
 void TestDisposition::fenetres_data()
 {
     QTest::addColumn<Fenetre>("fenetre");
-    QTest::newRow("Enregistreur") << Fenetre(&fenetrePrincipale);
-    QTest::newRow("InitHeavyW") << Fenetre(
-        [](Banc& b) { return b.programme->initHeavyW().window(); });
-    QTest::newRow("FormFermerExe")
-        << Fenetre([](Banc& b) { return b.programme->formFermerExe().window(); });
-    QTest::newRow("SelectDir") << Fenetre(
-        [](Banc& b) { return b.programme->selectDir().window(); });
-    QTest::newRow("DialogWeb") << Fenetre(
-        [](Banc& b) { return b.programme->dialogWeb().window(); });
-    QTest::newRow("formOption") << Fenetre(
-        [](Banc& b) { return b.programme->formOption().window(); });
-    QTest::newRow("About") << Fenetre([](Banc& b) { return b.programme->about().window(); });
-    QTest::newRow("DialogArret") << Fenetre(
-        [](Banc& b) { return b.programme->dialogArret().window(); });
+    QTest::addColumn<int>("pourcent");
+    const QList<QPair<const char*, Fenetre>> liste{
+        {"Enregistreur", &fenetrePrincipale},
+        {"InitHeavyW", [](Banc& b) { return b.programme->initHeavyW().window(); }},
+        {"FormFermerExe", [](Banc& b) { return b.programme->formFermerExe().window(); }},
+        {"SelectDir", [](Banc& b) { return b.programme->selectDir().window(); }},
+        {"DialogWeb", [](Banc& b) { return b.programme->dialogWeb().window(); }},
+        {"formOption", [](Banc& b) { return b.programme->formOption().window(); }},
+        {"About", [](Banc& b) { return b.programme->about().window(); }},
+        {"DialogArret", [](Banc& b) { return b.programme->dialogArret().window(); }},
+    };
+    for (int pourcent : {100, 150, 200, 300})
+        for (const auto& [nom, fenetre] : liste)
+            QTest::addRow("%s, %d %%", nom, pourcent) << fenetre << pourcent;
 }
 
+// At every size of the windows: the fonts are those of that pixel density.
 void TestDisposition::fenetres()
 {
     QFETCH(Fenetre, fenetre);
+    QFETCH(int, pourcent);
     Banc banc;
+    platform::WindowScale::instance().setFactor(pourcent / 100.0);
     QWidget* w = fenetre(banc);
+    // Starting the main window applies the size kept, none here.
+    platform::WindowScale::instance().setFactor(pourcent / 100.0);
+    QCOMPARE(w->devicePixelRatio(), pourcent / 100.0);
     QVERIFY(w);
     QVERIFY(!controles(w).isEmpty());
     QStringList fautes;

@@ -117,8 +117,8 @@ void TestGraphique::densiteDeLEcran_data()
 }
 
 // The chart, its grid and the time strip at the screen's device pixel ratio,
-// and a chart moved to that screen after recording drawn again from its
-// history exactly as one recorded there.
+// and a chart and time strip moved to that screen after recording drawn again
+// from their history exactly as ones recorded there.
 void TestGraphique::densiteDeLEcran()
 {
     QFETCH(int, ratio);
@@ -163,6 +163,8 @@ void TestGraphique::densiteDeLEcran()
     QCOMPARE(g.Ecran1().image(), f.Ecran1().image());
     QCOMPARE(g.Reticule().picture().devicePixelRatio(), qreal(ratio));
     QCOMPARE(g.Ecran1().rendered(), f.Ecran1().rendered());
+    // The time strip's labels too are drawn again, not enlarged.
+    QCOMPARE(g.window()->grab().toImage(), f.window()->grab().toImage());
 }
 
 void TestGraphique::changementDeResolutionRedessine_data()

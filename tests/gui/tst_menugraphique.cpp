@@ -84,6 +84,7 @@ const QStringList Entrees = {
     QStringLiteral("Copier l'image"),
     QStringLiteral("Ouvrir le dossier des enregistrements"),
     QStringLiteral("Reprendre l'enregistrement interrompu"),
+    QStringLiteral("Taille"),
 };
 
 QScreen* ecranA(int ratio)
@@ -256,11 +257,14 @@ void TestMenuGraphique::entrees()
     QStringList textes;
     QList<bool> etats;
     for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
         textes.append(a->text());
         etats.append(a->isEnabled());
     }
     QCOMPARE(textes, Entrees);
-    QCOMPARE(etats, actives);
+    // The windows' size can always be chosen.
+    QCOMPARE(etats, actives + QList<bool>{true});
     // The state of the moment, at each opening.
     p.fermerMenu();
     p.source.mesures = !mesures;
