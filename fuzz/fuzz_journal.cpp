@@ -1,27 +1,19 @@
 // SPDX-FileCopyrightText: Les auteurs de Calorvue
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "fuzz/harnais.h"
 #include "journal/lecture.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 // Reads the input as a journal, as the program does before resuming an
 // interrupted recording. A readable journal's samples all lie in its
 // complete lines, each with a valid date and time.
 
-namespace {
-
-void verifie(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using fuzz::verifie;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/lecteur.h"
+#include "fuzz/harnais.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 {
     const std::string_view texte(reinterpret_cast<const char*>(donnees), taille);
     const std::optional<double> nombre = nombreEnTete(texte);
-    if (nombre && std::isnan(*nombre))
-        std::abort();
+    fuzz::verifie(!nombre || !std::isnan(*nombre));
     return 0;
 }

@@ -1,52 +1,29 @@
 // SPDX-FileCopyrightText: Les auteurs de Calorvue
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "fuzz/harnais.h"
 #include "platform/profile.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 // Writes the input as a currdat.lst and looks keys up with every buffer size
 // that has an edge: none, only the terminator, shorter and longer than a value.
 // The buffer is allocated to its exact size so that a write past it is caught.
 
-namespace {
-
-const QByteArray& cheminFichier()
-{
-    static QTemporaryDir dossier;
-    static const QByteArray chemin =
-        QFile::encodeName(QDir(dossier.path()).filePath(QStringLiteral("currdat.lst")));
-    if (!dossier.isValid())
-        std::abort();
-    return chemin;
-}
-
-void verifie(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using fuzz::verifie;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {
-    const QByteArray& chemin = cheminFichier();
-    QFile fichier(QString::fromLocal8Bit(chemin));
-    verifie(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    verifie(fichier.write(reinterpret_cast<const char*>(donnees), static_cast<qint64>(taille)) ==
-            static_cast<qint64>(taille));
-    fichier.close();
+    static const QString fichier = QDir(fuzz::dossier()).filePath(QStringLiteral("currdat.lst"));
+    static const QByteArray chemin = QFile::encodeName(fichier);
+    fuzz::ecrireFichier(fichier, donnees, taille);
 
     struct Recherche
     {

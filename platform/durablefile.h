@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
-
 namespace platform {
 
 // A file written at its end, whose bytes reach the system at each write (no
@@ -47,11 +45,12 @@ public:
     static void syncFolder(const QString& folder);
 
 private:
-    struct Native;
     bool openWith(const QString& path, bool createNew);
     void fail(Error error, const QString& systemText);
+    void failNotOpen();
 
-    std::unique_ptr<Native> m_native;
+    // A file descriptor or a HANDLE, as the system gives it (durablefile_p.h).
+    qintptr m_handle = -1;
     Error m_error = Error::None;
     QString m_systemText;
 };

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: Les auteurs de Calorvue
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/durablefile.h"
+#include "platform/durablefile_p.h"
 
 #include <QFile>
 
@@ -11,12 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
-
-struct DurableFile::Native
-{
-    int fd = -1;
-};
+namespace platform::durablefile {
 
 namespace {
 
@@ -46,28 +41,15 @@ DurableFile::Error errorOf(int code)
     }
 }
 
+Failure failureOf(int code)
+{
+    return {errorOf(code), QString::fromLocal8Bit(std::strerror(code))};
+}
+
 } // namespace
 
-DurableFile::DurableFile() : m_native(std::make_unique<Native>()) {}
-
-DurableFile::~DurableFile()
+qintptr open(const QString& path, bool createNew, Failure& failure)
 {
-    close();
-}
-
-bool DurableFile::create(const QString& path)
-{
-    return openWith(path, true);
-}
-
-bool DurableFile::openExisting(const QString& path)
-{
-    return openWith(path, false);
-}
-
-bool DurableFile::openWith(const QString& path, bool createNew)
-{
-    close();
     const int flags = createNew ? O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC : O_WRONLY | O_CLOEXEC;
     const QByteArray name = QFile::encodeName(path);
     int fd;
@@ -75,85 +57,67 @@ bool DurableFile::openWith(const QString& path, bool createNew)
         fd = ::open(name.constData(), flags, 0644);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        const int code = errno;
-        fail(errorOf(code), QString::fromLocal8Bit(std::strerror(code)));
-        return false;
+        failure = failureOf(errno);
+        return ClosedHandle;
     }
-    m_native->fd = fd;
     if (::lseek(fd, 0, SEEK_END) < 0) {
-        const int code = errno;
-        close();
-        fail(errorOf(code), QString::fromLocal8Bit(std::strerror(code)));
-        return false;
+        failure = failureOf(errno);
+        ::close(fd);
+        return ClosedHandle;
     }
-    m_error = Error::None;
-    return true;
+    return fd;
 }
 
-bool DurableFile::isOpen() const
-{
-    return m_native->fd >= 0;
-}
-
-qint64 DurableFile::size()
+qint64 size(qintptr handle, Failure& failure)
 {
     struct stat etat;
-    if (!isOpen() || ::fstat(m_native->fd, &etat) != 0) {
-        const int code = isOpen() ? errno : EBADF;
-        fail(errorOf(code), QString::fromLocal8Bit(std::strerror(code)));
+    if (::fstat(int(handle), &etat) != 0) {
+        failure = failureOf(errno);
         return -1;
     }
     return etat.st_size;
 }
 
-bool DurableFile::truncate(qint64 size)
+bool truncate(qintptr handle, qint64 size, Failure& failure)
 {
-    if (!isOpen() || ::ftruncate(m_native->fd, size) != 0 ||
-        ::lseek(m_native->fd, size, SEEK_SET) < 0) {
-        const int code = isOpen() ? errno : EBADF;
-        fail(errorOf(code), QString::fromLocal8Bit(std::strerror(code)));
+    if (::ftruncate(int(handle), size) != 0 || ::lseek(int(handle), size, SEEK_SET) < 0) {
+        failure = failureOf(errno);
         return false;
     }
     return true;
 }
 
-bool DurableFile::write(const QByteArray& bytes)
+qint64 writeSome(qintptr handle, const char* data, qint64 size, Failure& failure)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = isOpen() ? ::write(m_native->fd, data, std::size_t(left)) : -1;
-        if (written < 0) {
-            const int code = isOpen() ? errno : EBADF;
-            if (code == EINTR)
-                continue;
-            fail(errorOf(code), QString::fromLocal8Bit(std::strerror(code)));
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
+    ssize_t written;
+    do
+        written = ::write(int(handle), data, std::size_t(size));
+    while (written < 0 && errno == EINTR);
+    if (written < 0)
+        failure = failureOf(errno);
+    return written;
 }
 
-bool DurableFile::sync()
+bool sync(qintptr handle, Failure& failure)
 {
-    if (!isOpen() || ::fsync(m_native->fd) != 0) {
-        const int code = isOpen() ? errno : EBADF;
-        fail(errorOf(code), QString::fromLocal8Bit(std::strerror(code)));
+    if (::fsync(int(handle)) != 0) {
+        failure = failureOf(errno);
         return false;
     }
     return true;
 }
 
-void DurableFile::close()
+void close(qintptr handle)
 {
-    if (m_native->fd >= 0)
-        ::close(m_native->fd);
-    m_native->fd = -1;
+    ::close(int(handle));
 }
 
-void DurableFile::syncFolder(const QString& folder)
+Failure notOpen()
+{
+    return failureOf(EBADF);
+}
+
+void syncFolder(const QString& folder)
 {
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -163,4 +127,4 @@ void DurableFile::syncFolder(const QString& folder)
     ::close(fd);
 }
 
-} // namespace platform
+} // namespace platform::durablefile

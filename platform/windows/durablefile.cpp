@@ -1,18 +1,15 @@
 // SPDX-FileCopyrightText: Les auteurs de Calorvue
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/durablefile.h"
+#include "platform/durablefile_p.h"
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <windows.h>
 
-namespace platform {
-
-struct DurableFile::Native
-{
-    HANDLE handle = INVALID_HANDLE_VALUE;
-};
+namespace platform::durablefile {
 
 namespace {
 
@@ -59,117 +56,93 @@ QString systemText(DWORD code)
     return result;
 }
 
+Failure failureOf(DWORD code)
+{
+    return {errorOf(code), systemText(code)};
+}
+
+HANDLE handleOf(qintptr handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
 } // namespace
 
-DurableFile::DurableFile() : m_native(std::make_unique<Native>()) {}
-
-DurableFile::~DurableFile()
+qintptr open(const QString& path, bool createNew, Failure& failure)
 {
-    close();
-}
-
-bool DurableFile::create(const QString& path)
-{
-    return openWith(path, true);
-}
-
-bool DurableFile::openExisting(const QString& path)
-{
-    return openWith(path, false);
-}
-
-bool DurableFile::openWith(const QString& path, bool createNew)
-{
-    close();
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
     // Others may read the journal (a spreadsheet) while it is written.
     const HANDLE handle = CreateFileW(
         name.c_str(), GENERIC_WRITE | GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
         createNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        fail(errorOf(code), systemText(code));
-        return false;
+        failure = failureOf(GetLastError());
+        return ClosedHandle;
     }
-    m_native->handle = handle;
     LARGE_INTEGER zero{};
     if (!SetFilePointerEx(handle, zero, nullptr, FILE_END)) {
-        const DWORD code = GetLastError();
-        close();
-        fail(errorOf(code), systemText(code));
-        return false;
+        failure = failureOf(GetLastError());
+        CloseHandle(handle);
+        return ClosedHandle;
     }
-    m_error = Error::None;
-    return true;
+    return reinterpret_cast<qintptr>(handle);
 }
 
-bool DurableFile::isOpen() const
-{
-    return m_native->handle != INVALID_HANDLE_VALUE;
-}
-
-qint64 DurableFile::size()
+qint64 size(qintptr handle, Failure& failure)
 {
     LARGE_INTEGER size{};
-    if (!isOpen() || !GetFileSizeEx(m_native->handle, &size)) {
-        const DWORD code = isOpen() ? GetLastError() : ERROR_INVALID_HANDLE;
-        fail(errorOf(code), systemText(code));
+    if (!GetFileSizeEx(handleOf(handle), &size)) {
+        failure = failureOf(GetLastError());
         return -1;
     }
     return size.QuadPart;
 }
 
-bool DurableFile::truncate(qint64 size)
+bool truncate(qintptr handle, qint64 size, Failure& failure)
 {
     LARGE_INTEGER position{};
     position.QuadPart = size;
-    if (!isOpen() || !SetFilePointerEx(m_native->handle, position, nullptr, FILE_BEGIN) ||
-        !SetEndOfFile(m_native->handle)) {
-        const DWORD code = isOpen() ? GetLastError() : ERROR_INVALID_HANDLE;
-        fail(errorOf(code), systemText(code));
+    if (!SetFilePointerEx(handleOf(handle), position, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(handleOf(handle))) {
+        failure = failureOf(GetLastError());
         return false;
     }
     return true;
 }
 
-bool DurableFile::write(const QByteArray& bytes)
+qint64 writeSome(qintptr handle, const char* data, qint64 size, Failure& failure)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        DWORD written = 0;
-        const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 30));
-        if (!isOpen() || !WriteFile(m_native->handle, data, chunk, &written, nullptr)) {
-            const DWORD code = isOpen() ? GetLastError() : ERROR_INVALID_HANDLE;
-            fail(errorOf(code), systemText(code));
-            return false;
-        }
-        data += written;
-        left -= written;
+    DWORD written = 0;
+    const DWORD chunk = DWORD(std::min<qint64>(size, 1 << 30));
+    if (!WriteFile(handleOf(handle), data, chunk, &written, nullptr)) {
+        failure = failureOf(GetLastError());
+        return -1;
     }
-    return true;
+    return written;
 }
 
-bool DurableFile::sync()
+bool sync(qintptr handle, Failure& failure)
 {
-    if (!isOpen() || !FlushFileBuffers(m_native->handle)) {
-        const DWORD code = isOpen() ? GetLastError() : ERROR_INVALID_HANDLE;
-        fail(errorOf(code), systemText(code));
+    if (!FlushFileBuffers(handleOf(handle))) {
+        failure = failureOf(GetLastError());
         return false;
     }
     return true;
 }
 
-void DurableFile::close()
+void close(qintptr handle)
 {
-    if (m_native->handle != INVALID_HANDLE_VALUE)
-        CloseHandle(m_native->handle);
-    m_native->handle = INVALID_HANDLE_VALUE;
+    CloseHandle(handleOf(handle));
 }
 
-void DurableFile::syncFolder(const QString&)
+Failure notOpen()
+{
+    return failureOf(ERROR_INVALID_HANDLE);
+}
+
+void syncFolder(const QString&)
 {
     // NTFS records a new file's entry in its journal: nothing to do.
 }
 
-} // namespace platform
+} // namespace platform::durablefile
