@@ -22,6 +22,8 @@ options=(
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
     -DFEATURE_pdf=OFF
+    -DFEATURE_mimetype_database=OFF
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
 )
 tag=$(printf '%s\n' "${options[@]}" | sha1sum | cut -c1-8)
 cache="${CALORVUE_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/calorvue}"
