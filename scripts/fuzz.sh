@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 secondes=${1:-600}
-cibles=(fuzz_profile fuzz_nombre fuzz_config fuzz_journal)
+cibles=(fuzz_profile fuzz_nombre fuzz_config fuzz_journal fuzz_affichage)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCALORVUE_WERROR=ON -DCALORVUE_FUZZ=ON \
