@@ -488,9 +488,19 @@ void TestBoutEnBout::taillePendantEnregistrement()
                                     .arg(geometrie(principale).height())));
         qInfo("Main window at 150 %% %lld ms after the keys", chrono.elapsed());
 
-        // The history drawn again at the new size, and the recording goes on.
+        // The history drawn again at the new size, seen before the next sample
+        // (its journal line is written before its point is drawn) could draw
+        // anything; then the recording goes on.
         const QRect graphiqueUnEtDemi(graphique.topLeft() * 1.5, graphique.size() * 1.5);
-        QTRY_VERIFY(pixelsDeCouleur(capture(principale), graphiqueUnEtDemi, vert) > 0);
+        bool redessine = false;
+        QTRY_VERIFY([&] {
+            const bool sansNouvelleMesure = lignesDeMesure(journaux) == avant;
+            redessine = sansNouvelleMesure &&
+                        pixelsDeCouleur(capture(principale), graphiqueUnEtDemi, vert) > 0 &&
+                        lignesDeMesure(journaux) == avant;
+            return redessine || !sansNouvelleMesure;
+        }());
+        QVERIFY2(redessine, "the chart at 150 % showed no trace before the next sample");
         QTRY_VERIFY_WITH_TIMEOUT(lignesDeMesure(journaux) > avant, 25000);
         QVERIFY(QFile::exists(journaux.filePath(QStringLiteral("en-cours"))));
         QCOMPARE(lire(reglages), QByteArray("[Affichage]\r\nTaille=150\r\n"));
