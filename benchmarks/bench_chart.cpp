@@ -123,8 +123,6 @@ void tickAcquisition(benchmark::State& etat)
         station.acquerir();
 }
 
-} // namespace
-
 // The window sizes, in percent.
 void tailles(benchmark::internal::Benchmark* b)
 {
@@ -132,6 +130,8 @@ void tailles(benchmark::internal::Benchmark* b)
     for (int pourcent : {100, 150, 200, 300})
         b->Arg(pourcent);
 }
+
+} // namespace
 
 BENCHMARK_CAPTURE(traceRefresh, un_degre, false)->Apply(tailles);
 BENCHMARK_CAPTURE(traceRefresh, demi_degre, true)->Arg(100)->ArgName("taille");
