@@ -12,6 +12,10 @@
 
 // The chart of a slowly changing temperature, calibrated and scrolled as the
 // main window does it, holding 2W points (the most a redraw draws).
+//
+// The benchmarks taking a percent draw at that many device pixels per 100
+// pixels: the window size N % on a screen at ratio 1 is the same drawing as
+// 100 % on a screen at ratio N / 100.
 namespace {
 
 double temperature(int i)
@@ -22,8 +26,10 @@ double temperature(int i)
 class Station
 {
 public:
-    explicit Station(int resolution = 10)
+    explicit Station(int resolution = 10, qreal ratio = 1)
     {
+        m_surfaces.ecran.setDevicePixelRatio(ratio);
+        m_surfaces.ecranTemps.setDevicePixelRatio(ratio);
         m_graphique.attacher(m_surfaces);
         m_graphique.choisirResolution(resolution);
         m_graphique.calibrer();
@@ -62,9 +68,14 @@ private:
     int m_i = 0;
 };
 
+qreal ratio(const benchmark::State& etat)
+{
+    return etat.range(0) / 100.0;
+}
+
 void traceRefresh(benchmark::State& etat, bool demiDegre)
 {
-    Station station(demiDegre ? 5 : 10);
+    Station station(demiDegre ? 5 : 10, ratio(etat));
     Graphique& g = station.graphique();
     // 375 samples leave 2W - 1 points; the redraw then draws 375 segments, the
     // most it ever draws between two compactions.
@@ -93,7 +104,7 @@ void traceRefreshSansChangement(benchmark::State& etat)
 
 void traceRefreshAvecGrille(benchmark::State& etat)
 {
-    Station station;
+    Station station(10, ratio(etat));
     Graphique& g = station.graphique();
     station.enregistrer(2 * g.largeur() - 1);
     for (auto _ : etat) {
@@ -106,19 +117,27 @@ void traceRefreshAvecGrille(benchmark::State& etat)
 // The chart's part of an acquisition tick (the reading of the station's file aside).
 void tickAcquisition(benchmark::State& etat)
 {
-    Station station;
+    Station station(10, ratio(etat));
     station.enregistrer(2 * station.graphique().largeur() - 1);
     for (auto _ : etat)
         station.acquerir();
 }
 
+// The window sizes, in percent.
+void tailles(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("taille");
+    for (int pourcent : {100, 150, 200, 300})
+        b->Arg(pourcent);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(traceRefresh, un_degre, false);
-BENCHMARK_CAPTURE(traceRefresh, demi_degre, true);
+BENCHMARK_CAPTURE(traceRefresh, un_degre, false)->Apply(tailles);
+BENCHMARK_CAPTURE(traceRefresh, demi_degre, true)->Arg(100)->ArgName("taille");
 BENCHMARK(traceRefreshSansChangement);
-BENCHMARK(traceRefreshAvecGrille);
-BENCHMARK(tickAcquisition);
+BENCHMARK(traceRefreshAvecGrille)->Apply(tailles);
+BENCHMARK(tickAcquisition)->Apply(tailles);
 
 int main(int argc, char** argv)
 {

@@ -6,12 +6,43 @@
 # run on a private X server with a window manager: start-up time, peak memory,
 # CPU while recording, CPU while waiting for a station that ignores close requests.
 # Prints one table; exits 0 even when a goal is missed.
+# Usage: scripts/measure.sh [--taille 100|150|200|300]
+# --taille: Calorvue's windows at that size (Calorvue-affichage.ini beside its
+# configuration), on a screen large enough to offer it.
 # shellcheck disable=SC2317 # the EXIT trap calls the clean-up functions
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-measure"
 
-if [ "${1:-}" != "--on-display" ]; then
+taille=100
+on_display=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --taille)
+        case "${2:-}" in
+        100 | 150 | 200 | 300) taille=$2 ;;
+        *)
+            echo "--taille : 100, 150, 200 ou 300" >&2
+            exit 2
+            ;;
+        esac
+        shift 2
+        ;;
+    --on-display)
+        on_display=1
+        shift
+        ;;
+    *)
+        echo "Usage : scripts/measure.sh [--taille 100|150|200|300]" >&2
+        exit 2
+        ;;
+    esac
+done
+# The largest window at 300 % with its frame needs about 1190x1140.
+screen=1024x768
+[ "$taille" = 100 ] || screen=1600x1200
+
+if [ "$on_display" = 0 ]; then
     "$root/scripts/deps.sh" --tests
     missing=()
     command -v wmctrl >/dev/null || missing+=(wmctrl)
@@ -26,7 +57,8 @@ if [ "${1:-}" != "--on-display" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCALORVUE_BUILD_TESTS=OFF -DCALORVUE_BUILD_BENCHMARKS=ON >/dev/null
     cmake --build "$build" --target calorvue station-simulator minimal-widgets
-    exec "$root/tests/support/with-xvfb.sh" --wm "$0" --on-display
+    exec "$root/tests/support/with-xvfb.sh" --wm --screen "$screen" "$0" --on-display \
+        --taille "$taille"
 fi
 
 runs=7
@@ -71,6 +103,7 @@ window_of() {
 }
 
 # Waits up to $2 seconds for a visible window titled $1; prints its id.
+# Stops the measure, saying which window did not come, when it does not.
 wait_window() {
     local deadline=$(($(now_ms) + $2 * 1000)) id
     while [ "$(now_ms)" -lt "$deadline" ]; do
@@ -81,7 +114,8 @@ wait_window() {
         fi
         sleep 0.05
     done
-    return 1
+    echo "Aucune fenêtre « $1 » après $2 s : mesure abandonnée." >&2
+    exit 1
 }
 
 # Waits up to $2 seconds for process $1 to end.
@@ -133,7 +167,11 @@ prepare() {
     cp "$build/calorvue" "$station-programme/calorvue"
     printf '"NE PAS MODIFIER CE FICHIER","%s"\r\n"Calorvue Vell"\r\n"outdoor_temperature"\r\n' \
         "$station" >"$station-programme/Calorvue.cfg"
+    printf '[Affichage]\r\nTaille=%s\r\n' "$taille" >"$station-programme/Calorvue-affichage.ini"
 }
+
+# Layout pixels $1 in pixels of the screen at the size measured.
+px() { echo $(($1 * taille / 100)); }
 
 start_calorvue() {
     (cd "$1-programme" && exec ./calorvue) >/dev/null 2>&1 &
@@ -201,14 +239,14 @@ echo "Enregistrement : $record_windows périodes de $record_secs s, à côté du
     "au repos et réveillé chaque seconde..."
 start_calorvue "$work/station"
 calorvue=$pid
-id=$(wait_window "$title_main" 20)
+id=$(wait_window "$title_main" 60)
 start_minimal
 minimal_pid=$pid
 wait_window "$title_minimal" 20 >/dev/null
 start_minimal --minuterie
 timer_pid=$pid
 wait_window "$title_timer" 20 >/dev/null
-xdotool mousemove --window "$id" 14 16 click 1
+xdotool mousemove --window "$id" "$(px 14)" "$(px 16)" click 1
 rec_ticks=()
 idle_ticks=()
 timer_ticks=()
@@ -226,7 +264,8 @@ peak_idle=$(peak_kb "$minimal_pid")
 [ "$peak_idle" -gt "$peak_minimal" ] && peak_minimal=$peak_idle
 [ "$peak_start" -gt "$peak_calorvue" ] && peak_calorvue=$peak_start
 # A recording draws green segments on the chart.
-green=$(import -window "$id" -crop 188x105+77+8 -depth 8 txt:- 2>/dev/null | grep -ci '#008000' || true)
+chart="$(px 188)x$(px 105)+$(px 77)+$(px 8)"
+green=$(import -window "$id" -crop "$chart" -depth 8 txt:- 2>/dev/null | grep -ci '#008000' || true)
 recording=1
 [ "$green" -gt 0 ] || recording=0
 close_and_wait "$(window_of "$title_minimal")" "$minimal_pid"
@@ -237,9 +276,9 @@ echo "Attente de la fermeture d'une station qui l'ignore : $wait_windows périod
 prepare "$work/sourde" --ignore-close 1000
 start_calorvue "$work/sourde"
 calorvue=$pid
-id=$(wait_window "$title_main" 20)
+id=$(wait_window "$title_main" 60)
 wmctrl -i -c "$id"
-wait_window "$title_wait" 10 >/dev/null
+wait_window "$title_wait" 60 >/dev/null
 wait_ticks=()
 wait_timer_ticks=()
 for _ in $(seq 1 "$wait_windows"); do
@@ -303,6 +342,7 @@ line "Processeur pendant l'enregistrement (médiane de $record_windows × $recor
 line "Processeur pendant l'attente de la fermeture de Heavy Weather (médiane de $wait_windows × $wait_secs s)" \
     "$(fr "$cpu_wait") %" "–" "≤ 1 %" "$(verdict "$cpu_wait" 1)"
 echo
+echo "Fenêtres de Calorvue à $taille % (écran de $screen)."
 echo "Processeur : en % d'un cœur. La station a déjà une valeur au démarrage : Calorvue"
 echo "la lit dès le début de son attente et affiche aussitôt sa fenêtre principale."
 echo "Enregistrement, période par période : $(fr "${rec_pct[*]}") % (programme minimal au repos :" \

@@ -5,7 +5,8 @@
 # Takes the screenshots of the docs from the running program under Xvfb: every
 # window along a first start (docs/fenetres/), and the main window after it has
 # recorded from the demo station for SECONDS (default 600) (docs/calorvue.png),
-# then with the chart's menu open (docs/menu-graphique.png).
+# then with the chart's menu open (docs/menu-graphique.png), and at 200 % on a
+# larger screen (docs/taille-200.png).
 # Usage: scripts/screenshots.sh [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,11 +23,15 @@ export QTEST_FUNCTION_TIMEOUT=7200000 CALORVUE_E2E_WM=1 CALORVUE_SCREENSHOTS="$o
 CALORVUE_SCREENSHOT_SECONDS="${1:-600}" \
     "$root/tests/support/with-xvfb.sh" --wm "$build/tests/e2e/tst_endtoend" \
     demarrageAttenteFermeture:"closes at once"
+CALORVUE_SCREENSHOT_SECONDS="${1:-600}" \
+    "$root/tests/support/with-xvfb.sh" --wm --screen 1280x1024 "$build/tests/e2e/tst_endtoend" \
+    taillePendantEnregistrement:"Ctrl+Plus"
 mkdir -p "$root/docs/fenetres"
 cp "$out/enregistrement.png" "$root/docs/calorvue.png"
+cp "$out/taille-200.png" "$root/docs/taille-200.png"
 cp "$out/menu-graphique.png" "$root/docs/menu-graphique.png"
 for f in installation fichier-absent installation-choisie options attente principale \
     a-propos arret fermeture; do
     cp "$out/$f.png" "$root/docs/fenetres/$f.png"
 done
-echo "docs/calorvue.png docs/menu-graphique.png docs/fenetres/"
+echo "docs/calorvue.png docs/menu-graphique.png docs/taille-200.png docs/fenetres/"

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -99,6 +100,34 @@ int processusDeLaStation(const QString& station)
 
 const QString TitreOptions = QStringLiteral("^Calorvue {11}Option$");
 
+// Lines of samples in the recordings' journals, a missing reading included.
+int lignesDeMesure(const QDir& journaux)
+{
+    static const QRegularExpression ligne(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d[;,]\\d\\d:\\d\\d:\\d\\d[;,]"),
+        QRegularExpression::MultilineOption);
+    int n = 0;
+    for (const QString& csv : journaux.entryList({QStringLiteral("*.csv")}, QDir::Files))
+        n += static_cast<int>(QString::fromUtf8(lire(journaux.filePath(csv))).count(ligne));
+    return n;
+}
+
+// Keys pressed in `fenetre`, as the user does once it has the focus.
+void touches(const QString& fenetre, const QString& touches)
+{
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowfocus"), QStringLiteral("--sync"), fenetre});
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), touches});
+}
+
+// Whether `taille` is `attendue`, each side within a pixel (a size in
+// pixels times 1.5 is rounded either way).
+bool tailleProche(const QSize& taille, const QSize& attendue)
+{
+    return std::abs(taille.width() - attendue.width()) <= 1 &&
+           std::abs(taille.height() - attendue.height()) <= 1;
+}
+
 } // namespace
 
 class TestBoutEnBout : public QObject
@@ -111,6 +140,8 @@ private slots:
     void demarrageAttenteFermeture();
     void autourDeHeavyWeather_data();
     void autourDeHeavyWeather();
+    void taillePendantEnregistrement_data();
+    void taillePendantEnregistrement();
 
 private:
     std::unique_ptr<platform::Platform> m_systeme;
@@ -390,6 +421,122 @@ void TestBoutEnBout::autourDeHeavyWeather()
         etranger.waitForFinished();
     }
     QVERIFY(m_systeme->findWindows(QStringLiteral("heavy weather")).isEmpty());
+}
+
+void TestBoutEnBout::taillePendantEnregistrement_data()
+{
+    QTest::addColumn<QString>("touche");
+    QTest::newRow("Ctrl+Plus") << QStringLiteral("ctrl+plus");
+    QTest::newRow("Ctrl+=") << QStringLiteral("ctrl+equal");
+    QTest::newRow("Ctrl+keypad +") << QStringLiteral("ctrl+KP_Add");
+}
+
+void TestBoutEnBout::taillePendantEnregistrement()
+{
+    QFETCH(QString, touche);
+    QTemporaryDir racine;
+    QVERIFY(racine.isValid());
+    const QString station = QDir(racine.path()).filePath(QStringLiteral("Heavy Weather"));
+    const QString programme = QDir(racine.path()).filePath(QStringLiteral("programme"));
+    QVERIFY(QDir().mkpath(programme));
+    const bool captures = !qEnvironmentVariableIsEmpty("CALORVUE_SCREENSHOTS");
+    QStringList valeurs;
+    for (int i = 0; i < (captures ? 400 : 1); ++i)
+        valeurs << QString::number(21.3 + 2.4 * std::sin(i / 15.0), 'f', 1);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral(SIMULATEUR_EXE),
+                          {QStringLiteral("--install"), station, QStringLiteral("--dashes-secs"),
+                           QStringLiteral("1"), QStringLiteral("--period"),
+                           captures ? QStringLiteral("5000") : QStringLiteral("200"),
+                           QStringLiteral("--script"), valeurs.join(QLatin1Char(','))}),
+        0);
+    const QString copie = QDir(programme).filePath(QStringLiteral("calorvue"));
+    QVERIFY(QFile::copy(QStringLiteral(CALORVUE_EXE), copie));
+    QFile config(QDir(programme).filePath(QStringLiteral("Calorvue.cfg")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("\"NE PAS MODIFIER CE FICHIER\",\"" + QFile::encodeName(station) +
+                 "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n");
+    config.close();
+    const QString reglages = QDir(programme).filePath(QStringLiteral("Calorvue-affichage.ini"));
+    const QDir journaux(QDir(programme).filePath(QStringLiteral("Enregistrements")));
+    const QSize tailleUn(271, 144);
+    const QSize tailleUnEtDemi(407, 216);
+    const QRect graphique(77, 8, 188, 105);
+    const QColor vert(0, 128, 0);
+
+    {
+        CalorvueLance lance(copie, *m_systeme);
+        QProcess& calorvue = lance.process;
+        QVERIFY(calorvue.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 30000);
+        const QString principale = fenetresVisibles(TitrePrincipal).first();
+        QTRY_COMPARE(geometrie(principale).size(), tailleUn);
+
+        // Recording: On_Off, then the first sample one period (10 s) later.
+        QTRY_VERIFY(!capture(principale).isNull());
+        clic(principale, 14, 16);
+        QTRY_VERIFY_WITH_TIMEOUT(lignesDeMesure(journaux) >= 1, 25000);
+        QTRY_VERIFY(pixelsDeCouleur(capture(principale), graphique, vert) > 0);
+        const int avant = lignesDeMesure(journaux);
+
+        QElapsedTimer chrono;
+        chrono.start();
+        touches(principale, touche);
+        QTRY_VERIFY2(tailleProche(geometrie(principale).size(), tailleUnEtDemi),
+                     qPrintable(QStringLiteral("%1x%2")
+                                    .arg(geometrie(principale).width())
+                                    .arg(geometrie(principale).height())));
+        qInfo("Main window at 150 %% %lld ms after the keys", chrono.elapsed());
+
+        // The history drawn again at the new size, seen before the next sample
+        // (its journal line is written before its point is drawn) could draw
+        // anything; then the recording goes on.
+        const QRect graphiqueUnEtDemi(graphique.topLeft() * 1.5, graphique.size() * 1.5);
+        bool redessine = false;
+        QTRY_VERIFY([&] {
+            const bool sansNouvelleMesure = lignesDeMesure(journaux) == avant;
+            redessine = sansNouvelleMesure &&
+                        pixelsDeCouleur(capture(principale), graphiqueUnEtDemi, vert) > 0 &&
+                        lignesDeMesure(journaux) == avant;
+            return redessine || !sansNouvelleMesure;
+        }());
+        QVERIFY2(redessine, "the chart at 150 % showed no trace before the next sample");
+        QTRY_VERIFY_WITH_TIMEOUT(lignesDeMesure(journaux) > avant, 25000);
+        QVERIFY(QFile::exists(journaux.filePath(QStringLiteral("en-cours"))));
+        QCOMPARE(lire(reglages), QByteArray("[Affichage]\r\nTaille=150\r\n"));
+
+        m_systeme->requestClose(principale.toUInt());
+        QTRY_VERIFY_WITH_TIMEOUT(calorvue.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(calorvue.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(calorvue.exitCode(), 0);
+    }
+
+    // The next start opens at the size kept.
+    CalorvueLance lance(copie, *m_systeme);
+    QProcess& calorvue = lance.process;
+    QVERIFY(calorvue.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetresVisibles(TitrePrincipal).isEmpty(), 30000);
+    const QString principale = fenetresVisibles(TitrePrincipal).first();
+    QTRY_VERIFY(tailleProche(geometrie(principale).size(), tailleUnEtDemi));
+
+    // For the documentation: the main window at 200 % recording the station,
+    // on a screen large enough to offer it.
+    if (captures) {
+        touches(principale, QStringLiteral("ctrl+plus"));
+        QTRY_VERIFY(tailleProche(geometrie(principale).size(), tailleUn * 2));
+        const int avant = lignesDeMesure(journaux);
+        clic(principale, 28, 32);
+        QTRY_VERIFY_WITH_TIMEOUT(lignesDeMesure(journaux) > avant, 25000);
+        QTest::qWait(qEnvironmentVariableIntValue("CALORVUE_SCREENSHOT_SECONDS") * 1000);
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), principale,
+                           QDir(qEnvironmentVariable("CALORVUE_SCREENSHOTS"))
+                               .filePath(QStringLiteral("taille-200.png"))});
+    }
+
+    m_systeme->requestClose(principale.toUInt());
+    QTRY_VERIFY_WITH_TIMEOUT(calorvue.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(calorvue.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestBoutEnBout)

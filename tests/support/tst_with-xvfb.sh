@@ -5,7 +5,7 @@
 # with-xvfb.sh runs its command on a display of its own that admits only the
 # command's cookie, starts again a window manager that does not come up, fails
 # without running the command when it never does, holds with several started
-# side by side, and leaves no server behind.
+# side by side, and leaves no server behind. Its screen has the size asked for.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
@@ -16,6 +16,29 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
     fail "no window manager with --wm"
 "$here/with-xvfb.sh" sh -c 'exit 7'
 [ $? = 7 ] || fail "the command's exit code is not passed on"
+
+# The screen's size: options, then the size xdpyinfo reports ("" for a refusal).
+while IFS='|' read -r options size; do
+    # shellcheck disable=SC2086 # the options are words
+    got=$("$here/with-xvfb.sh" $options sh -c \
+        'xdpyinfo | sed -n "s/^ *dimensions: *\([0-9x]*\) pixels.*/\1/p"' 2>"$tmp/err")
+    rc=$?
+    if [ -z "$size" ]; then
+        if [ $rc != 2 ] || [ -n "$got" ] || ! grep -q -- "--screen" "$tmp/err"; then
+            fail "--screen accepts '$options'"
+        fi
+    else
+        [ "$got" = "$size" ] || fail "screen of '$options' is '$got', not '$size'"
+    fi
+done <<'EOF2'
+|1024x768
+--screen 1600x1200|1600x1200
+--wm --screen 1280x1024|1280x1024
+--screen 1280x1024 --wm|1280x1024
+--screen 1280|
+--screen 0x768|
+--screen|
+EOF2
 
 # Only the command's cookie opens the display.
 "$here/with-xvfb.sh" sh -c 'echo "$XAUTHORITY" >"$1"; xdpyinfo >/dev/null &&

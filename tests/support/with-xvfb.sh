@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: Les auteurs de Calorvue
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Runs a command on an X server of its own: with-xvfb.sh [--wm] COMMAND...
+# Runs a command on an X server of its own:
+#     with-xvfb.sh [--wm] [--screen WIDTHxHEIGHT] COMMAND...
 #
 # The server takes a free display number and admits only clients that hold a
 # cookie of its own (XAUTHORITY, exported to the command): nothing started for
@@ -18,9 +19,24 @@
 # never come up the command does not run and the status is 1. Otherwise the
 # command's status is the script's. At the end the window manager and the
 # server are stopped and waited for before the script's files are removed.
+# The screen is 1024x768 unless --screen gives its size.
 set -euo pipefail
 wm=0
-if [ "${1:-}" = "--wm" ]; then wm=1; shift; fi
+screen=1024x768
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --wm) wm=1; shift ;;
+    --screen)
+        if ! [[ "${2:-}" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
+            echo "with-xvfb.sh: --screen takes WIDTHxHEIGHT, such as 1280x1024" >&2
+            exit 2
+        fi
+        screen=$2
+        shift 2
+        ;;
+    *) break ;;
+    esac
+done
 attempts=3
 # Seconds each part has to come up: a loaded machine starts them slowly.
 limit=60
@@ -82,7 +98,7 @@ start_server() {
     : >"$tmp/display"
     # -noreset: a server resets when its last client leaves, and a client that
     # connects meanwhile is turned away.
-    Xvfb -displayfd 3 -auth "$XAUTHORITY" -noreset -screen 0 1024x768x24 -nolisten tcp \
+    Xvfb -displayfd 3 -auth "$XAUTHORITY" -noreset -screen 0 "${screen}x24" -nolisten tcp \
         3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
     x_pid=$!
     if ! wait_for "$x_pid" displayed; then
