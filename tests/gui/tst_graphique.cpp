@@ -4,6 +4,7 @@
 // The main window's part of the chart: screens of another density, the
 // resolution buttons, the scroll bar, readings, restarting when the strip is used up.
 #include "banc.h"
+#include "ecrans.h"
 
 #include "app/controles.h"
 
@@ -16,29 +17,6 @@
 #include <functional>
 
 namespace {
-
-// The test's screen at `ratio` (1 or 2).
-QScreen* ecranA(int ratio)
-{
-    const QList<QScreen*> ecrans = QGuiApplication::screens();
-    for (QScreen* ecran : ecrans) {
-        if (ecran->devicePixelRatio() == ratio)
-            return ecran;
-    }
-    return nullptr;
-}
-
-// Moves the main window to the screen at `ratio`; false if there is none.
-bool placerSurEcran(Enregistreur& f, int ratio)
-{
-    QScreen* ecran = ecranA(ratio);
-    if (!ecran)
-        return false;
-    QWidget* fenetre = f.window();
-    fenetre->setScreen(ecran);
-    fenetre->move(ecran->geometry().topLeft() + QPoint(20, 20));
-    return QTest::qWaitFor([&] { return f.Ecran1().devicePixelRatio() == ratio; });
-}
 
 QByteArray texte(double temperature)
 {

@@ -5,6 +5,7 @@
 // enabled, the picture saved and copied at each device pixel ratio, and what
 // the entries ask of the recordings.
 #include "banc.h"
+#include "ecrans.h"
 
 #include "about/about.h"
 #include "app/controles.h"
@@ -86,30 +87,6 @@ const QStringList Entrees = {
     QStringLiteral("Reprendre l'enregistrement interrompu"),
     QStringLiteral("Taille"),
 };
-
-QScreen* ecranA(int ratio)
-{
-    const QList<QScreen*> ecrans = QGuiApplication::screens();
-    for (QScreen* ecran : ecrans) {
-        if (ecran->devicePixelRatio() == ratio)
-            return ecran;
-    }
-    return nullptr;
-}
-
-// The main window shown on the screen at `ratio`, its chart following it.
-bool placerSurEcran(Enregistreur& f, int ratio)
-{
-    QScreen* ecran = ecranA(ratio);
-    if (!ecran)
-        return false;
-    QWidget* fenetre = f.window();
-    fenetre->setScreen(ecran);
-    fenetre->move(ecran->geometry().topLeft() + QPoint(20, 20));
-    if (!QTest::qWaitForWindowExposed(fenetre))
-        return false;
-    return QTest::qWaitFor([&] { return f.Ecran1().devicePixelRatio() == ratio; });
-}
 
 // A program on its station, its main window shown and active, a recording of
 // a few points made.

@@ -6,6 +6,7 @@
 // pixel for pixel, in each time scale, and the same acquisition cycle, which
 // then goes on as the recording would have.
 #include "banc.h"
+#include "ecrans.h"
 
 #include "app/controles.h"
 #include "app/sourceenregistrements.h"
@@ -83,21 +84,6 @@ struct Poste
     int k = 0;
     int ticks = 0;
 };
-
-// Moves the main window to the screen at `ratio`; false if there is none.
-bool placerSurEcran(Enregistreur& f, int ratio)
-{
-    const QList<QScreen*> ecrans = QGuiApplication::screens();
-    for (QScreen* ecran : ecrans) {
-        if (ecran->devicePixelRatio() != ratio)
-            continue;
-        QWidget* fenetre = f.window();
-        fenetre->setScreen(ecran);
-        fenetre->move(ecran->geometry().topLeft() + QPoint(20, 20));
-        return QTest::qWaitFor([&] { return f.Ecran1().devicePixelRatio() == ratio; });
-    }
-    return false;
-}
 
 QImage sansDensite(QImage image)
 {

@@ -5,6 +5,7 @@
 // screen), "simple" (1600 x 1600), and "double" and "triple", which the
 // system scales two and three times.
 #include "banc.h"
+#include "ecrans.h"
 
 #include "app/controles.h"
 #include "app/menugraphique.h"
@@ -25,27 +26,6 @@
 #include <optional>
 
 namespace {
-
-QScreen* ecranNomme(const QString& nom)
-{
-    for (QScreen* ecran : QGuiApplication::screens())
-        if (ecran->name() == nom)
-            return ecran;
-    return nullptr;
-}
-
-// Moves the main window to the screen `nom`, 20 pixels in from its corner.
-bool placerSurEcran(Enregistreur& f, const QString& nom)
-{
-    QScreen* ecran = ecranNomme(nom);
-    if (!ecran)
-        return false;
-    QWidget* fenetre = f.window();
-    fenetre->setScreen(ecran);
-    fenetre->move(ecran->geometry().topLeft() + QPoint(20, 20));
-    const qreal ratio = ecran->devicePixelRatio();
-    return QTest::qWaitFor([&] { return f.Ecran1().devicePixelRatio() == ratio; });
-}
 
 QByteArray texte(double temperature)
 {
