@@ -19,6 +19,12 @@ echec() {
     exit 1
 }
 
+# The program uses Qt's private interface: it must not install beside another
+# Qt release than the one it was built with.
+dependances=$(dpkg-deb -f "$deb" Depends)
+grep -q '\(^\|, *\)qt6-base-abi (= ' <<<"$dependances" ||
+    echec "le paquet ne dépend pas de qt6-base-abi (= version de Qt)"
+
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null ||
