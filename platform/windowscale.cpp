@@ -107,7 +107,7 @@ void WindowScale::setFactor(qreal factor)
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         if (!window->handle() || !window->screen())
             continue;
-        const qreal scale = window->devicePixelRatio();
+        const qreal scale = QHighDpiScaling::factor(window);
         const QPoint origin = window->screen()->geometry().topLeft();
         placements.push_back({window, window->geometry(),
                               toNative(window->framePosition(), origin, scale),
@@ -123,7 +123,7 @@ void WindowScale::setFactor(qreal factor)
         QWindow* window = p.window;
         if (!window)
             continue;
-        const qreal scale = window->devicePixelRatio();
+        const qreal scale = QHighDpiScaling::factor(window);
         const QMargins margins = scaled(p.marginsNative, 1.0 / scale);
         QRect frame(fromNative(p.frameNative, p.screenOrigin, scale),
                     p.geometry.size().grownBy(margins));
