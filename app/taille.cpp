@@ -31,6 +31,11 @@ const QList<int>& Taille::tailles()
 
 Taille::Taille(QString fichier) : m_fichier(std::move(fichier)) {}
 
+int Taille::pourcent() const
+{
+    return qRound(platform::WindowScale::instance().factor() * 100);
+}
+
 bool Taille::tient(int pourcent, const QScreen* ecran)
 {
     if (!ecran)
@@ -71,7 +76,7 @@ bool Taille::choisir(int pourcent, const QScreen* ecran)
 bool Taille::agrandir(const QScreen* ecran)
 {
     for (int p : offertes(ecran))
-        if (p > m_pourcent)
+        if (p > pourcent())
             return choisir(p, ecran);
     return false;
 }
@@ -80,22 +85,20 @@ bool Taille::reduire(const QScreen* ecran)
 {
     const QList<int> liste = offertes(ecran);
     for (auto p = liste.crbegin(); p != liste.crend(); ++p)
-        if (*p < m_pourcent)
+        if (*p < pourcent())
             return choisir(*p, ecran);
     return false;
 }
 
 bool Taille::retablir(const QScreen* ecran)
 {
-    return m_pourcent != 100 && choisir(100, ecran);
+    return pourcent() != 100 && choisir(100, ecran);
 }
 
 void Taille::appliquer(int pourcent)
 {
-    if (pourcent == m_pourcent &&
-        qFuzzyCompare(platform::WindowScale::instance().factor(), pourcent / 100.0))
+    if (pourcent == this->pourcent())
         return;
-    m_pourcent = pourcent;
     platform::WindowScale::instance().setFactor(pourcent / 100.0);
     // Each window of widgets takes a backing store at its new pixel density,
     // then does what it does when it changes screen: tells each of its
@@ -109,5 +112,4 @@ void Taille::appliquer(int pourcent)
         if (natif->metaObject()->indexOfSlot("handleScreenChange()") >= 0)
             QMetaObject::invokeMethod(natif, "handleScreenChange");
     }
-    emit changee();
 }

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
-#include <QSize>
 #include <QString>
 
 class QScreen;
@@ -19,16 +17,15 @@ class QScreen;
 // is kept for the next start in the display settings file
 // (config/reglagesaffichage.h); at start a kept size too large for the screen
 // is reduced to the largest that fits, without forgetting the choice.
-class Taille : public QObject
+class Taille
 {
-    Q_OBJECT
 public:
     static const QList<int>& tailles();
 
     // `fichier`: the display settings file.
     explicit Taille(QString fichier);
 
-    int pourcent() const { return m_pourcent; }
+    int pourcent() const;
 
     // Whether every window fits `ecran` at `pourcent`.
     static bool tient(int pourcent, const QScreen* ecran);
@@ -44,12 +41,8 @@ public:
     bool reduire(const QScreen* ecran);
     bool retablir(const QScreen* ecran);
 
-signals:
-    void changee();
-
 private:
     void appliquer(int pourcent);
 
     QString m_fichier;
-    int m_pourcent = 100;
 };

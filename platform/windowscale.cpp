@@ -136,7 +136,6 @@ void WindowScale::setFactor(qreal factor)
         window->setGeometry(
             QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), p.geometry.size()));
     }
-    emit factorChanged();
 }
 
 QSize WindowScale::availableSizeAtOne(const QScreen* screen) const

@@ -21,9 +21,9 @@ namespace platform {
 // A new factor applies at once to every screen, those added later included,
 // and to the windows that exist: they take their new size in device pixels,
 // keep the top-left corner of their frame where the window still fits in the
-// available area of its screen, and are moved back inside it otherwise.
-// factorChanged() is emitted afterwards: what holds pixels at the windows'
-// device pixel ratio (a window's backing store, pictures) is to follow it.
+// available area of its screen, and are moved back inside it otherwise. What
+// holds pixels at the windows' device pixel ratio (a window's backing store,
+// pictures) is the caller's to bring to the new ratio.
 class WindowScale : public QObject
 {
     Q_OBJECT
@@ -36,9 +36,6 @@ public:
 
     // `screen`'s available area in layout pixels at a factor of 1.
     QSize availableSizeAtOne(const QScreen* screen) const;
-
-signals:
-    void factorChanged();
 
 private:
     WindowScale();

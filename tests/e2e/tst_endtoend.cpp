@@ -23,6 +23,34 @@
 
 namespace {
 
+// The simulator's arguments that install a station in `station`, marking its
+// dashes for `tirets` seconds. A steady 21.3 °C lies between two grid lines, so
+// the first segments show; for screenshots, a temperature that changes every 5 s.
+QStringList installationStation(const QString& station, int tirets, bool captures)
+{
+    QStringList valeurs;
+    for (int i = 0; i < (captures ? 400 : 1); ++i)
+        valeurs << QString::number(21.3 + 2.4 * std::sin(i / 15.0), 'f', 1);
+    return {
+        QStringLiteral("--install"),     station,
+        QStringLiteral("--dashes-secs"), QString::number(tirets),
+        QStringLiteral("--period"),      captures ? QStringLiteral("5000") : QStringLiteral("200"),
+        QStringLiteral("--script"),      valeurs.join(QLatin1Char(','))};
+}
+
+// A copy of Calorvue in `programme` whose configuration follows the outdoor
+// temperature of the station in `station`; its path, empty on failure.
+QString copieConfiguree(const QString& programme, const QString& station)
+{
+    const QString copie = QDir(programme).filePath(QStringLiteral("calorvue"));
+    QFile config(QDir(programme).filePath(QStringLiteral("Calorvue.cfg")));
+    if (!QFile::copy(QStringLiteral(CALORVUE_EXE), copie) || !config.open(QIODevice::WriteOnly))
+        return {};
+    const QByteArray contenu = "\"NE PAS MODIFIER CE FICHIER\",\"" + QFile::encodeName(station) +
+                               "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n";
+    return config.write(contenu) == contenu.size() && config.flush() ? copie : QString();
+}
+
 // Where a window lies on the screen, its frame left out.
 QRect geometrie(const QString& fenetre)
 {
@@ -177,17 +205,8 @@ void TestBoutEnBout::demarrageAttenteFermeture()
     const QString programme = QDir(racine.path()).filePath(QStringLiteral("programme"));
     QVERIFY(QDir().mkpath(programme));
 
-    // A steady 21.3 °C lies between two grid lines, so the first segments show;
-    // for the screenshot, a temperature that changes every 5 s.
     const bool captures = !qEnvironmentVariableIsEmpty("CALORVUE_SCREENSHOTS");
-    QStringList valeurs;
-    for (int i = 0; i < (captures ? 400 : 1); ++i)
-        valeurs << QString::number(21.3 + 2.4 * std::sin(i / 15.0), 'f', 1);
-    QStringList installation{
-        QStringLiteral("--install"),     station,
-        QStringLiteral("--dashes-secs"), QStringLiteral("4"),
-        QStringLiteral("--period"),      captures ? QStringLiteral("5000") : QStringLiteral("200"),
-        QStringLiteral("--script"),      valeurs.join(QLatin1Char(','))};
+    QStringList installation = installationStation(station, 4, captures);
     if (demandesIgnorees > 0)
         installation << QStringLiteral("--ignore-close") << QString::number(demandesIgnorees);
     if (fenetreLente)
@@ -195,13 +214,8 @@ void TestBoutEnBout::demarrageAttenteFermeture()
                      << QStringLiteral("--show-again");
     QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE), installation), 0);
 
-    const QString copie = QDir(programme).filePath(QStringLiteral("calorvue"));
-    QVERIFY(QFile::copy(QStringLiteral(CALORVUE_EXE), copie));
-    QFile config(QDir(programme).filePath(QStringLiteral("Calorvue.cfg")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("\"NE PAS MODIFIER CE FICHIER\",\"" + QFile::encodeName(station) +
-                 "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n");
-    config.close();
+    const QString copie = copieConfiguree(programme, station);
+    QVERIFY(!copie.isEmpty());
 
     CalorvueLance lance(copie, *m_systeme);
     QProcess& calorvue = lance.process;
@@ -324,10 +338,7 @@ void TestBoutEnBout::autourDeHeavyWeather()
     const QString station = QDir(racine.path()).filePath(QStringLiteral("Heavy Weather"));
     const QString programme = QDir(racine.path()).filePath(QStringLiteral("programme"));
     QVERIFY(QDir().mkpath(programme));
-    QStringList installation{QStringLiteral("--install"),     station,
-                             QStringLiteral("--dashes-secs"), QStringLiteral("1"),
-                             QStringLiteral("--period"),      QStringLiteral("200"),
-                             QStringLiteral("--script"),      QStringLiteral("21.3")};
+    QStringList installation = installationStation(station, 1, false);
     if (cas == QLatin1String("sigterm2"))
         installation << QStringLiteral("--ignore-close") << QStringLiteral("3");
     QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE), installation), 0);
@@ -440,23 +451,11 @@ void TestBoutEnBout::taillePendantEnregistrement()
     const QString programme = QDir(racine.path()).filePath(QStringLiteral("programme"));
     QVERIFY(QDir().mkpath(programme));
     const bool captures = !qEnvironmentVariableIsEmpty("CALORVUE_SCREENSHOTS");
-    QStringList valeurs;
-    for (int i = 0; i < (captures ? 400 : 1); ++i)
-        valeurs << QString::number(21.3 + 2.4 * std::sin(i / 15.0), 'f', 1);
-    QCOMPARE(
-        QProcess::execute(QStringLiteral(SIMULATEUR_EXE),
-                          {QStringLiteral("--install"), station, QStringLiteral("--dashes-secs"),
-                           QStringLiteral("1"), QStringLiteral("--period"),
-                           captures ? QStringLiteral("5000") : QStringLiteral("200"),
-                           QStringLiteral("--script"), valeurs.join(QLatin1Char(','))}),
-        0);
-    const QString copie = QDir(programme).filePath(QStringLiteral("calorvue"));
-    QVERIFY(QFile::copy(QStringLiteral(CALORVUE_EXE), copie));
-    QFile config(QDir(programme).filePath(QStringLiteral("Calorvue.cfg")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("\"NE PAS MODIFIER CE FICHIER\",\"" + QFile::encodeName(station) +
-                 "\"\r\n\"Calorvue Vell\"\r\n\"outdoor_temperature\"\r\n");
-    config.close();
+    QCOMPARE(QProcess::execute(QStringLiteral(SIMULATEUR_EXE),
+                               installationStation(station, 1, captures)),
+             0);
+    const QString copie = copieConfiguree(programme, station);
+    QVERIFY(!copie.isEmpty());
     const QString reglages = QDir(programme).filePath(QStringLiteral("Calorvue-affichage.ini"));
     const QDir journaux(QDir(programme).filePath(QStringLiteral("Enregistrements")));
     const QSize tailleUn(271, 144);
